@@ -1,0 +1,1 @@
+int runMainMobile(int, char**) { return 0; }

@@ -1,0 +1,2 @@
+int runMainMobile(int argc, char** argv);
+int main(int argc, char** argv) { return runMainMobile(argc, argv); }

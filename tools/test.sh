@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# Builds and runs every test: the normal build and the ASan + UBSan build.
+# Exits non-zero when anything fails.
+set -euo pipefail
+ROOT="$(cd "$(dirname "$0")/.." && pwd)"
+"$ROOT/tools/install-deps.sh"
+
+JOBS="$(nproc)"
+export CTEST_OUTPUT_ON_FAILURE=1
+export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
+
+run_build() {
+  local dir="$1"; shift
+  cmake -S "$ROOT" -B "$dir" -G Ninja "$@" >/dev/null
+  cmake --build "$dir" -j "$JOBS"
+  ctest --test-dir "$dir" -j "$JOBS" --output-on-failure
+}
+
+run_build "$ROOT/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+ASAN_OPTIONS="detect_leaks=0:abort_on_error=1" UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" \
+  run_build "$ROOT/build-asan" -DCMAKE_BUILD_TYPE=Debug -DQD_SANITIZE=ON -DQD_BUILD_BENCHMARKS=OFF
+echo "All tests passed."
