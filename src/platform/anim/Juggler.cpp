@@ -203,7 +203,8 @@ void DelayedCall::advanceTime(double time) {
     }
     double previousTime = currentTime_;
     currentTime_ += time;
-    if (previousTime < delay_ && currentTime_ >= delay_) {
+    // A zero delay fires at the first advance after it was made.
+    if ((previousTime < delay_ || delay_ == 0.0) && currentTime_ >= delay_) {
         if (repeatCount_ == 0 || repeatCount_ > 1) {
             if (repeatCount_ > 1) --repeatCount_;
             double carry = currentTime_ - delay_;

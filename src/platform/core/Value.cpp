@@ -440,6 +440,11 @@ void writeJson(const Value& v, std::string& out, int indent, int depth) {
 }
 
 // Parses straight into Values so that object keys keep the order of the text.
+// Nesting is bounded: copying, writing and freeing a Value recurse once per
+// level, so text nested deeper than this is refused as bad input rather than
+// left to exhaust the stack later.
+constexpr std::size_t MAX_JSON_DEPTH = 512;
+
 struct OrderedSax {
     std::vector<Value> stack;
     std::vector<std::string> keys;
@@ -470,7 +475,12 @@ struct OrderedSax {
     bool number_float(double d, const std::string&) { put(Value(d)); return true; }
     bool string(std::string& s) { put(Value(std::move(s))); return true; }
     bool binary(nlohmann::json::binary_t&) { put(Value()); return true; }
-    bool start_object(std::size_t) { stack.push_back(Value::object()); keys.emplace_back(); return true; }
+    bool start_object(std::size_t) {
+        if (stack.size() >= MAX_JSON_DEPTH) return false;
+        stack.push_back(Value::object());
+        keys.emplace_back();
+        return true;
+    }
     bool key(std::string& k) { keys.back() = k; return true; }
     bool end_object() {
         Value v = std::move(stack.back());
@@ -479,7 +489,12 @@ struct OrderedSax {
         put(std::move(v));
         return true;
     }
-    bool start_array(std::size_t) { stack.push_back(Value::array()); keys.emplace_back(); return true; }
+    bool start_array(std::size_t) {
+        if (stack.size() >= MAX_JSON_DEPTH) return false;
+        stack.push_back(Value::array());
+        keys.emplace_back();
+        return true;
+    }
     bool end_array() { return end_object(); }
     bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) { return false; }
 };

@@ -181,6 +181,7 @@ public:
     static Value fromJson(const nlohmann::json& j);
     nlohmann::json toJson() const;
     // Parses JSON text; gives a null value and sets *ok=false on bad input.
+    // Text nested more than 512 levels deep counts as bad input.
     static Value parse(std::string_view text, bool* ok = nullptr);
     std::string toJsonText(int indent = -1) const;
 

@@ -15,7 +15,7 @@ void EventDispatcher::prune(const std::string& type) {
     auto it = listeners_.find(type);
     if (it == listeners_.end()) return;
     auto& list = it->second;
-    list.erase(std::remove_if(list.begin(), list.end(), [](const auto& c) { return !c->callable(); }), list.end());
+    list.erase(std::remove_if(list.begin(), list.end(), [](const auto& c) { return c->dead(); }), list.end());
 }
 
 void EventDispatcher::addEventListener(const std::string& type, Listener& listener) { add(type, listener.core_); }

@@ -66,7 +66,9 @@ struct ListenerCore {
     bool tied = false;         // whether `owner` is meaningful
     Lifetime::Token owner;     // dropped when the owner's lifetime ends
     const void* ownerTag = nullptr;  // for removeEventListenersOf()
-    bool callable() const { return alive && fn && tokenAlive(owner, tied); }
+    // Its Listener is destroyed or its owner gone: it can never be called again.
+    bool dead() const { return !alive || !tokenAlive(owner, tied); }
+    bool callable() const { return !dead() && fn; }
 };
 }  // namespace detail
 
