@@ -1,0 +1,114 @@
+// Keys of the language tables that code all over the game asks for.
+#pragma once
+
+namespace quarryDeal::config {
+
+struct Language {
+    static constexpr const char* HUD_PAUSE_BUTTON = "hud_pause_button";
+    static constexpr const char* HUD_SOUND_BUTTON = "hud_sound_button";
+    static constexpr const char* HUD_FULLSCREEN_BUTTON = "hud_fullscreen_button";
+    static constexpr const char* HUD_LIFE_FULL = "hud_life_full";
+    static constexpr const char* FRANCE = "france";
+    static constexpr const char* MEXICO = "mexico";
+    static constexpr const char* ITALY = "italy";
+    static constexpr const char* JAPAN = "japan";
+    static constexpr const char* DAILY_BOARD_DESCRIPTION = "daily_board_description";
+    static constexpr const char* BUTTON_OK = "button_ok";
+    static constexpr const char* BUTTON_INVITE = "button_invite";
+    static constexpr const char* BUTTON_PLAY = "button_play";
+    static constexpr const char* DAILY_PLATE_PRIZE_INFO = "daily_plate_prize_info";
+    static constexpr const char* ADD_HARD_CURRENCY_BUTTON = "hud_add_hard_button";
+    static constexpr const char* ADD_SOFT_CURRENCY_BUTTON = "hud_add_soft_button";
+    static constexpr const char* LEADERBOARD_TITLE = "leaderboard_title";
+    static constexpr const char* SOFT_BOOSTERS_TITLE = "soft_boosters_title";
+    static constexpr const char* OBJECTIVE_COLLECT_MARKED = "OBJECTIVE_COLLECT_MARKED";
+    static constexpr const char* OBJECTIVE_COLLECT_ALL = "OBJECTIVE_COLLECT_ALL";
+    static constexpr const char* OBJECTIVE_GAIN_POINTS = "OBJECTIVE_GAIN_POINTS";
+    static constexpr const char* OBJECTIVE_FINISH_IN_TIME = "OBJECTIVE_FINISH_IN_TIME";
+    static constexpr const char* BUY_CARDS_BUTTON = "buy_cards_button";
+    static constexpr const char* END_GAME_BUTTON = "end_game_button";
+    static constexpr const char* BUTTON_BUY = "button_buy";
+    static constexpr const char* BUTTON_BUY_WITH_PRIZE = "button_buy_prize";
+    static constexpr const char* BUY_JOCKER_TOOLTIP = "buy_jocker_tooltip";
+    static constexpr const char* FULL_LIVES_INFO = "full_lives_info";
+    static constexpr const char* INVITE_POPUP_DESCRIPTION = "invite_popup_description";
+    static constexpr const char* SEARCH_BOX_PROMPT = "search_box_prompt";
+    static constexpr const char* BUTTON_SEND = "button_send";
+    static constexpr const char* GIFT_ACCEPT_AND_SEND = "gift_accept_and_send";
+    static constexpr const char* INVITE_SELECT_DESELECT = "invite_select_deselect";
+    static constexpr const char* PASSED_FRIEND_TITLE = "passed_friend_title";
+    static constexpr const char* BUTTON_SHARE = "button_share";
+    static constexpr const char* BUTTON_QUIT = "button_quit";
+    static constexpr const char* BUTTON_RESUME = "button_resume";
+    static constexpr const char* YOU_SAVE_LABEL = "you_save_label";
+    static constexpr const char* REWARD = "reward";
+    static constexpr const char* PREPARATION_LABEL = "preparation_label";
+    static constexpr const char* QUALITY_LABEL = "quality_label";
+    static constexpr const char* SERVING_LABEL = "serving_label";
+    static constexpr const char* TIP_LABEL = "tip_label";
+    static constexpr const char* GOLAS_TITLE = "goals_title";
+    static constexpr const char* BUTTON_TRY_AGAIN = "button_try_again";
+    static constexpr const char* FAIL_LABEL = "fail_label";
+    static constexpr const char* HUD_MUSIC_BUTTON = "button_music";
+    static constexpr const char* DAY_LABEL = "day_label";
+    static constexpr const char* NOT_ENOUGH_COINS_LABEL = "not_enough_coins";
+    static constexpr const char* NOT_ENOUGH_LIVES_LABEL = "not_enough_lives";
+    static constexpr const char* BUTTON_BUY_LIVES = "buy_lives_button";
+    static constexpr const char* BUTTON_BUY_COINS = "buy_coins_button";
+    static constexpr const char* BUTTON_ASK_FRIEND = "ask_friend_button";
+    static constexpr const char* FOREVER_UNLIMITED = "forever_unlimited";
+    static constexpr const char* DAYS = "days";
+    static constexpr const char* DAY = "day";
+    static constexpr const char* HOURS = "hours";
+    static constexpr const char* WEEK = "week";
+    static constexpr const char* ALL_FIRENDS_BUTTON_LABEL = "all_friends_button_label";
+    static constexpr const char* PLAYING_GAME_BUTTON_LABEL = "playing_game_button_label";
+    static constexpr const char* SELECT_ALL = "select_all";
+    static constexpr const char* FIRST_LEVEL_TUTORIAL_INTRO = "first_level_tutorial_intro";
+    static constexpr const char* FIRST_LEVEL_TUTORIAL_DECK = "first_level_tutorial_deck";
+    static constexpr const char* FIRST_LEVEL_TUTORIAL_END = "first_level_tutorial_end";
+    static constexpr const char* SECOND_LEVEL_TUTORIAL_INTRO = "second_level_tutorial_intro";
+    static constexpr const char* SECOND_LEVEL_TUTORIAL_JOCKER = "second_level_tutorial_jocker";
+    static constexpr const char* SECOND_LEVEL_TUTORIAL_BOOSTER = "second_level_tutorial_booster";
+    static constexpr const char* GOOD_LUCK = "good_luck";
+    static constexpr const char* FIRE_OBSTACLE_TUTORIAL_DESCRIPTION = "fire_obstacle_tutorial_description";
+    static constexpr const char* SPONGE_OBSTACLE_TUTORIAL_DESCRIPTION = "sponge_obstacle_tutorial_description";
+    static constexpr const char* RIBBON_OBSTACLE_TUTORIAL_DESCRIPTION = "ribbon_obstacle_tutorial_description";
+    static constexpr const char* LEADER_BOARD_SEND_LIFE = "leader_board_send_life";
+    static constexpr const char* MYSTERY_CHEST_POPUP_DESCRIPTION = "mystery_chest_popup_description";
+    static constexpr const char* MYSTERY_CHEST_TOOLTIP_LOCKED = "mystery_chest_tooltip_locked";
+    static constexpr const char* MYSTERY_CHEST_TOOLTIP_UNLOCKED = "mystery_chest_tooltip_unlocked";
+    static constexpr const char* BUTTON_SEND_LIVES = "button_send_lives";
+    static constexpr const char* BUTTON_ACCEPT = "button_accept";
+    static constexpr const char* HUD_ADD_LIFE_BUTTON = "hud_add_life_button";
+    static constexpr const char* SHOP_ERROR = "shop_error";
+    static constexpr const char* SHOP_CONNECTION = "shop_connection";
+    static constexpr const char* BUTTON_CONNECT = "connect";
+    static constexpr const char* NETWORK_ERROR = "network_error";
+    static constexpr const char* TRANSACTION_FAIL = "transaction_fail";
+    static constexpr const char* TRANSACTION_SUCCESS = "transaction_success";
+    static constexpr const char* TRANSACTION_CANCELED = "transaction_canceled";
+    static constexpr const char* CONSUME_FAILED = "consume_failed";
+    static constexpr const char* BILLING_NOT_SUPPORTED_INFO = "billing_not_supported_info";
+    static constexpr const char* PLAYER = "player";
+    static constexpr const char* TRANSACTION_FAILE_CONTACT = "transaction_failed_contact";
+    static constexpr const char* PURCHASE_ERROR_NOT_ENOUGH = "purchase_error_not_enough";
+    static constexpr const char* GAME_REFRESH = "game_refresh";
+    static constexpr const char* CHANGE_LANG = "change_language";
+    static constexpr const char* LEVEL = "level";
+    static constexpr const char* UNLOCK_AREA_TITLE = "unlock_area_title";
+    static constexpr const char* UNLOCK_AREA_SUBTITLE = "unlock_area_subtitle";
+    static constexpr const char* UNLOCK_AREA_FRIENDS = "unlock_area_friends";
+    static constexpr const char* UNLOCK_AREA_PAY = "unlock_area_pay";
+
+    // Suffixes joined to a prefix by the code that uses them.
+    static constexpr const char* SOFT_BOOSTERS_HEADER_SUFFIX = "_soft_tooltipHeader";
+    static constexpr const char* SOFT_BOOSTERS_DESCRIPTION_SUFFIX = "_soft_tooltipDescription";
+    static constexpr const char* BOOSTERS_HEADER_SUFFIX = "_tooltipHeader";
+    static constexpr const char* BOOSTERS_DESCRIPTION_SUFFIX = "_tooltipDescription";
+    static constexpr const char* BOOSTERS_BUY_HEADER_SUFFIX = "_buy_tooltipHeader";
+    static constexpr const char* BOOSTERS_BUY_DESCRIPTION_SUFFIX = "_tooltipDescription";
+    static constexpr const char* OBJECTIVE_DESCRIPTION_SUFFIX = "_description";
+};
+
+}  // namespace quarryDeal::config

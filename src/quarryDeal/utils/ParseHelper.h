@@ -1,0 +1,55 @@
+// Lenient reading of loose data and clock texts of durations.
+#pragma once
+
+#include <algorithm>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "platform/core/Value.h"
+
+namespace quarryDeal::utils {
+
+class ParseHelper {
+public:
+    ParseHelper() = delete;
+
+    // The object's own field under `key` when the object has it, even when
+    // the field is null; otherwise `fallback`.
+    static platform::Value parse(const platform::Value& object, std::string_view key,
+                                 const platform::Value& fallback = {});
+
+    // Lenient truth: false for null, false, 0, not-a-number, the empty text
+    // and the texts "false" and "0" (exact, case-sensitive); true otherwise.
+    static bool parseBoolean(const platform::Value& value);
+    // parseBoolean of each item of a list; anything but a list gives an empty list.
+    static std::vector<bool> parseArrayBoolean(const platform::Value& list);
+    // How many items of a list parseBoolean makes true.
+    static unsigned countBoolean(const platform::Value& list);
+
+    // Clock text of a duration: two-digit minutes and seconds, with two-digit
+    // hours in front when asked for (the hours are then left out, not folded
+    // into the minutes). The separator "symbols" writes "01h 02m 05s ".
+    // Durations below zero, and values that are not numbers, read as 0.
+    static std::string msToTime(double milliseconds, const std::string& separator = ":", bool withHours = false);
+    static std::string secondsToTime(double seconds, const std::string& separator = ":", bool withHours = false);
+    // With hours exactly from 3600 seconds on.
+    static std::string autoSecondsToTime(double seconds, const std::string& separator = ":");
+    static double autoSecondsToDays(double seconds);
+
+    // Removes the first item equal to `item` (for Values: the same object,
+    // or an equal scalar); true when one was removed.
+    template <class T>
+    static bool removeFromVector(std::vector<T>& list, const T& item) {
+        auto it = std::find_if(list.begin(), list.end(), [&](const T& x) {
+            if constexpr (std::is_same_v<T, platform::Value>) return x.sameAs(item);
+            else return x == item;
+        });
+        if (it == list.end()) return false;
+        list.erase(it);
+        return true;
+    }
+};
+
+}  // namespace quarryDeal::utils
