@@ -149,7 +149,9 @@ struct Voice {
 Voice readVoice(const Json& j, const Envelope& env, double transpose, std::uint64_t seed) {
     Voice v;
     v.wave = readWave(stringField(j, "wave", "sine"));
-    v.freq = noteFrequency(j.contains("freq") ? j["freq"] : Json(440)) * semis(transpose + numberField(j, "transpose", 0));
+    // Noise without a pitch is plain white noise (a new value every sample).
+    double plain = v.wave == Wave::Noise ? 1e9 : 440;
+    v.freq = noteFrequency(j.contains("freq") ? j["freq"] : Json(plain)) * semis(transpose + numberField(j, "transpose", 0));
     v.start = numberField(j, "start", 0);
     v.held = numberField(j, "length", 0.1);
     v.glideTime = numberField(j, "glideTime", v.held);
@@ -262,7 +264,8 @@ void readTrack(const Json& track, double secondsPerBeat, double transpose, std::
                double& beats) {
     Envelope env = readEnvelope(track.value("env", Json()));
     double legato = numberField(track, "legato", 0.85);
-    std::string notes = requireField(track, "notes").get<std::string>();
+    std::string once = requireField(track, "notes").get<std::string>(), notes;
+    for (int r = std::max(1, intField(track, "repeat", 1)); r > 0; --r) notes += once + " ";
     double beat = numberField(track, "offset", 0);
     size_t pos = 0;
     std::uint64_t n = 0;
@@ -283,8 +286,7 @@ void readTrack(const Json& track, double secondsPerBeat, double transpose, std::
         std::string pitch = tok.substr(0, colon);
         if (pitch != "R" && pitch != "r") {
             Json voice = track;
-            voice.erase("notes");
-            voice.erase("env");
+            for (const char* key : {"notes", "env", "repeat", "legato", "offset"}) voice.erase(key);
             std::vector<double> chord;
             size_t p = 0;
             double root = 0;
@@ -292,6 +294,7 @@ void readTrack(const Json& track, double secondsPerBeat, double transpose, std::
                 size_t plus = pitch.find('+', p);
                 std::string one = pitch.substr(p, plus == std::string::npos ? std::string::npos : plus - p);
                 double f = one == "x" ? noteFrequency(track.contains("freq") ? track["freq"] : Json(440)) : noteFrequency(one);
+                if (one == "x" && !track.contains("freq") && track.value("wave", std::string()) == "noise") f = 1e9;
                 if (chord.empty()) root = f;
                 chord.push_back(12.0 * std::log2(f / root));
                 if (plus == std::string::npos) break;
