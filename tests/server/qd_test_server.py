@@ -15,6 +15,7 @@ import base64
 import copy
 import fcntl
 import json
+import os
 import random
 import signal
 import socket
@@ -1127,10 +1128,12 @@ def main(argv=None):
     signal.signal(signal.SIGINT, lambda *_: stop.set())
     if not args.ignore_stdin:
         def watch_stdin():
+            # Reads the descriptor itself: a thread blocked in the buffered
+            # reader would hold its lock and abort the interpreter at exit.
             try:
-                while sys.stdin.buffer.read1(4096):
+                while os.read(0, 4096):
                     pass
-            except (AttributeError, OSError, ValueError):
+            except OSError:
                 pass  # no standard input at all counts as closed
             stop.set()
         threading.Thread(target=watch_stdin, daemon=True).start()
