@@ -1,2 +1,3 @@
-int runMainMobile(int argc, char** argv);
-int main(int argc, char** argv) { return runMainMobile(argc, argv); }
+#include "MainMobile.h"
+
+int main(int argc, char** argv) { return MainMobile::run(argc, argv); }

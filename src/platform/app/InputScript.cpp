@@ -1,0 +1,85 @@
+#include "platform/app/InputScript.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <sstream>
+
+namespace platform::app {
+
+namespace {
+
+bool toNumber(const std::string& s, double& out) {
+    if (s.empty()) return false;
+    char* end = nullptr;
+    double d = std::strtod(s.c_str(), &end);
+    if (end == s.c_str() || *end != '\0' || !std::isfinite(d)) return false;
+    out = d;
+    return true;
+}
+
+std::vector<std::string> words(const std::string& line) {
+    std::vector<std::string> out;
+    std::istringstream in(line);
+    for (std::string w; in >> w;) {
+        if (w[0] == '#') break;  // the rest is a comment
+        out.push_back(w);
+    }
+    return out;
+}
+
+// What a line says, or an error text.
+std::string parseLine(const std::vector<std::string>& w, ScriptCommand& c) {
+    using Kind = ScriptCommand::Kind;
+    const std::string& verb = w[0];
+    auto arity = [&](std::size_t n) { return w.size() == n + 1; };
+    if (verb == "tap" || verb == "down" || verb == "move" || verb == "up") {
+        c.kind = verb == "tap" ? Kind::Tap : verb == "down" ? Kind::Down : verb == "move" ? Kind::Move : Kind::Up;
+        if (!arity(2)) return verb + " needs X and Y";
+        if (!toNumber(w[1], c.x) || !toNumber(w[2], c.y)) return verb + ": X and Y must be numbers";
+        return "";
+    }
+    if (verb == "wait") {
+        c.kind = Kind::Wait;
+        if (!arity(1)) return "wait needs SECONDS";
+        if (!toNumber(w[1], c.seconds) || c.seconds < 0) return "wait: SECONDS must be a number of 0 or more";
+        return "";
+    }
+    if (verb == "key") {
+        c.kind = Kind::BackKey;
+        if (!arity(1) || w[1] != "back") return "key: only \"key back\" is known";
+        return "";
+    }
+    if (verb == "deactivate" || verb == "activate") {
+        c.kind = verb == "deactivate" ? Kind::Deactivate : Kind::Activate;
+        return arity(0) ? "" : verb + " takes nothing more";
+    }
+    if (verb == "screenshot") {
+        c.kind = Kind::Screenshot;
+        if (!arity(1)) return "screenshot needs one FILE";
+        c.file = w[1];
+        return "";
+    }
+    return "unknown command \"" + verb + "\"";
+}
+
+}  // namespace
+
+InputScript parseInputScript(std::string_view text) {
+    InputScript script;
+    std::istringstream in{std::string(text)};
+    int number = 0;
+    for (std::string line; std::getline(in, line);) {
+        ++number;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        auto w = words(line);
+        if (w.empty()) continue;
+        ScriptCommand c;
+        c.line = number;
+        std::string error = parseLine(w, c);
+        if (!error.empty()) script.errors.push_back("line " + std::to_string(number) + ": " + error);
+        else script.commands.push_back(std::move(c));
+    }
+    return script;
+}
+
+}  // namespace platform::app

@@ -1,0 +1,42 @@
+// The program's command line: window or headless mode and the device facts
+// that tests override.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace platform::app {
+
+struct Options {
+    bool headless = false;
+    int width = 1365;   // window or off-screen canvas, in pixels
+    int height = 768;
+    bool sizeGiven = false;
+    double runSeconds = 0;       // game time to run; 0: until the script ends (headless) or for ever (window)
+    std::string screenshot;      // PNG of the last frame, written at the end
+    std::string dataDir;         // folder of the persistent stores; empty: the default
+    std::string appDir;          // the application folder; empty: QD_APP_DIR, else "app" next to the program
+    std::optional<std::uint64_t> seed;
+    std::string scriptFile;      // input script (headless)
+    std::string demoScene;       // "render-test", or empty for the game
+    // Device facts.
+    std::string deviceMaker;     // empty: "Linux"
+    std::string osName;          // empty: the platform's name
+    std::string language;        // empty: from LANG
+    std::optional<std::int64_t> deviceTimeMs;
+    std::optional<int> timezoneOffsetMinutes;
+    bool help = false;
+};
+
+// Parses argv[1..]. Options take their value as the next word or after '='
+// ("--size 1365x768", "--size=1365x768"). On a bad command line returns
+// false and tells why in `error`.
+bool parseOptions(const std::vector<std::string>& args, Options& out, std::string& error);
+bool parseOptions(int argc, char** argv, Options& out, std::string& error);
+
+// The usage text for --help and bad command lines.
+std::string usageText(const std::string& program);
+
+}  // namespace platform::app
