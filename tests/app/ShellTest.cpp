@@ -1,16 +1,22 @@
 // The application object, its main-loop pieces and the command line.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/app/Application.h"
 #include "platform/app/FrameClock.h"
+#include "platform/app/Host.h"
 #include "platform/app/InputScript.h"
 #include "platform/app/Options.h"
 #include "platform/app/StageSize.h"
 #include "platform/app/TaskQueue.h"
 #include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/core/Time.h"
+#include "platform/store/Store.h"
 
 using namespace platform::app;
 using platform::Event;
@@ -314,6 +320,61 @@ TEST(Options, RefusesBadCommandLines) {
         EXPECT_FALSE(parseOptions(args, o, error)) << args[0];
         EXPECT_FALSE(error.empty());
     }
+}
+
+// Sets an environment variable for the life of the object.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const char* value) : _name(name) {
+        if (const char* old = std::getenv(name)) _old = old;
+        if (value) ::setenv(name, value, 1);
+        else ::unsetenv(name);
+    }
+    ~ScopedEnv() {
+        if (_old) ::setenv(_name, _old->c_str(), 1);
+        else ::unsetenv(_name);
+    }
+
+private:
+    const char* _name;
+    std::optional<std::string> _old;
+};
+
+TEST_F(ApplicationTest, CommandLineSetsDeviceFactsClockSeedAndFolders) {
+    platform::Time::reset();
+    Options o;
+    std::string error;
+    ASSERT_TRUE(parseOptions({"--headless", "--device-maker", "Android Maker", "--os-name", "AOS", "--language",
+                              "pl_PL", "--device-time-ms", "1700000000000", "--tz-offset-minutes", "-300", "--seed",
+                              "42", "--data-dir", "/data/qd", "--app-dir", "/games/app"},
+                             o, error));
+    applyOptions(o, "quarry-deal");
+    EXPECT_EQ(app.device().maker, "Android Maker");
+    EXPECT_EQ(app.device().osName, "AOS");
+    EXPECT_EQ(app.device().language, "pl");
+    EXPECT_EQ(platform::Time::deviceNowMs(), 1700000000000LL);
+    platform::Time::advance(1500);  // the device clock moves with the loop's time
+    EXPECT_EQ(platform::Time::deviceNowMs(), 1700000001500LL);
+    EXPECT_EQ(platform::Time::timezoneOffsetMinutes(), -300);
+    EXPECT_EQ(platform::Random::instance().seedValue(), 42u);
+    EXPECT_EQ(platform::store::Stores::instance().dataDirectory(), "/data/qd");
+    EXPECT_EQ(app.appDirectory(), "/games/app");
+
+    // Defaults: the maker is "Linux", the language comes from LANG, the app
+    // folder from QD_APP_DIR; a headless run keeps the fixed default seed.
+    ScopedEnv lang("LANG", "de_DE.UTF-8"), appDir("QD_APP_DIR", "/from/env");
+    platform::Random::instance().seed(5);
+    Options defaults;
+    defaults.headless = true;
+    applyOptions(defaults, "quarry-deal");
+    EXPECT_EQ(app.device().maker, "Linux");
+    EXPECT_EQ(app.device().language, "de");
+    EXPECT_EQ(app.appDirectory(), "/from/env");
+    EXPECT_EQ(platform::Random::instance().seedValue(), 5u);
+    EXPECT_EQ(platform::store::Stores::instance().dataDirectory(), platform::store::Stores::defaultDataDirectory());
+
+    platform::Time::reset();
+    platform::store::Stores::resetForTests();
 }
 
 TEST(DeviceInfo, LanguageFromLocale) {

@@ -56,7 +56,12 @@ void applyOptions(const Options& options, const std::string& programPath) {
     if (options.deviceTimeMs) Time::setDeviceNowMs(*options.deviceTimeMs);
     Time::setTimezoneOffsetMinutes(options.timezoneOffsetMinutes ? *options.timezoneOffsetMinutes
                                                                  : localTimezoneOffsetMinutes(Time::deviceNowMs()));
+    // Headless runs repeat exactly: without --seed they keep the fixed
+    // default seed. A window without --seed gets a new game each start; the
+    // seed is logged so that a run can be repeated.
     if (options.seed) Random::instance().seed(*options.seed);
+    else if (!options.headless) Random::instance().seed(static_cast<std::uint64_t>(Time::deviceNowMs()));
+    Log::info(CHANNEL, "random seed " + std::to_string(Random::instance().seedValue()));
 
     store::Stores::instance().setDataDirectory(options.dataDir.empty() ? store::Stores::defaultDataDirectory()
                                                                        : options.dataDir);
