@@ -196,32 +196,25 @@ int FakeFacebookExtension::startGraph(const std::string& path, const std::string
                                       const std::string& requiredPermission) {
     if (!_supported) return 0;
     int id = _nextRequest++;
-    later([this, id, path, method, params, requiredPermission] {
-        Answer a = answerFor(path, method, params, requiredPermission);
+    // Answered as things stand when the request is made, delivered later.
+    Answer a = answerFor(id, path, method, params, requiredPermission);
+    later([this, id, path, method, a] {
         Value data = Value::object({{"requestId", id}, {"path", path}, {"method", method}});
-        if (a.ok) {
-            data.set("data", a.result);
-            dispatchEventWith(GRAPH_RESPONSE, false, data);
-        } else {
-            data.set("error", a.result);
-            dispatchEventWith(GRAPH_FAILED, false, data);
-        }
+        data.set(a.ok ? "data" : "error", a.result);
+        dispatchEventWith(a.ok ? GRAPH_RESPONSE : GRAPH_FAILED, false, data);
     });
     return id;
 }
 
-FakeFacebookExtension::Answer FakeFacebookExtension::answerFor(const std::string& path, const std::string& method,
-                                                               const Value& params,
+FakeFacebookExtension::Answer FakeFacebookExtension::answerFor(int id, const std::string& path,
+                                                               const std::string& method, const Value& params,
                                                                const std::string& requiredPermission) {
-    auto scripted = _graphAnswers.find(path);
-    if (scripted != _graphAnswers.end()) return scripted->second;
+    if (auto it = _graphAnswers.find(path); it != _graphAnswers.end()) return it->second;
     if (!_loggedIn) return {false, "not logged in"};
     if (!requiredPermission.empty() && !_granted.count(requiredPermission))
         return {false, "permission " + requiredPermission + " not granted"};
-    if (method == "POST") {
-        if (_postScripted) return _postAnswer;
-        return {true, Value::object({{"id", _userId + "_" + std::to_string(_nextRequest)}})};
-    }
+    if (method == "POST")
+        return _postScripted ? _postAnswer : Answer{true, Value::object({{"id", _userId + "_" + std::to_string(id)}})};
     if (withoutVersion(path) == "me") {
         FacebookProfile p = _profile;
         if (p.id.empty()) p.id = _userId;

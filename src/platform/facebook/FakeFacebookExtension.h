@@ -1,6 +1,8 @@
 // A scriptable Facebook extension for tests. The test sets what Facebook
 // will answer (the login's outcome, the user, the profile, the permissions,
-// the dialog's and the graph requests' results); each answer is delivered as
+// the dialog's and the graph requests' results). A call is answered by the
+// script and state in force when it is made (a graph request made before a
+// login has been delivered is not logged in), and the answer is delivered as
 // an event on a later turn: when pump() runs (or the application's task
 // queue, once deliveries are forwarded there). Every call is recorded with
 // its arguments; the access token itself is never recorded.
@@ -38,10 +40,11 @@ public:
     // How the game-request dialog ends; `recipients` are those the player
     // kept (empty: all that were asked).
     void setDialogOutcome(Outcome outcome, std::vector<std::string> recipients = {});
-    // The answer to graph requests for one path (failing when !ok: `result`
-    // is then the error text).
+    // The answer to graph requests for one path, made from now on (failing
+    // when !ok: `result` is then the error text).
     void setGraphResult(const std::string& path, bool ok, Value result);
-    // The answer to POSTs whose path has no result of its own.
+    // The answer to POSTs made from now on whose path has no result of its
+    // own, once logged in with the permission they need.
     void setPostResult(bool ok, Value result);
 
     // ---- delivery
@@ -85,7 +88,7 @@ private:
     std::pair<Value, Value> settle(const std::vector<std::string>& permissions);
     int startGraph(const std::string& path, const std::string& method, const Value& params,
                    const std::string& requiredPermission);
-    Answer answerFor(const std::string& path, const std::string& method, const Value& params,
+    Answer answerFor(int id, const std::string& path, const std::string& method, const Value& params,
                      const std::string& requiredPermission);
 
     bool _supported = true;

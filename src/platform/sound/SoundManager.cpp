@@ -44,8 +44,9 @@ double clampVolume(double v) { return std::clamp(v, 0.0, 1.0); }
 std::shared_ptr<detail::Voice> SoundInstance::live() const {
     auto v = _voice.lock();
     if (!v) return nullptr;
+    auto& voices = v->manager->_voices;
     v->manager->update();
-    return _voice.lock();
+    return std::find(voices.begin(), voices.end(), v) != voices.end() ? v : nullptr;
 }
 
 bool SoundInstance::isPlaying() const { return live() != nullptr; }
