@@ -48,7 +48,7 @@ TEST_F(AdvertisingTest, StartsOnlyOnAndroidWithBothSettings) {
 }
 
 TEST_F(AdvertisingTest, DesktopServiceFollowsTheDeviceMaker) {
-    platform::device::DeviceExtension::instance().setMaker("Pixel Android");
+    setMaker("Pixel Android");
     LogCapture log;
     auto& ads = AdvertisingService::instance();
     EXPECT_TRUE(ads.start(APP_ID, SIGNATURE));

@@ -44,21 +44,16 @@ TEST_F(DeviceTest, NetworkConsoleCommand) {
     }
 }
 
-TEST_F(DeviceTest, SystemBarsImmersiveModeAndKeepAwakeActOnlyOnAndroid) {
-    struct Case {
-        const char* maker;
-        bool acts;
-    };
-    for (const Case& c : {Case{nullptr, false}, Case{"Samsung Android 13", true}, Case{"android", false}}) {
+TEST_F(DeviceTest, SystemBarsAndImmersiveModeActOnlyOnAndroid) {
+    for (const char* maker : {"Linux", "Samsung Android 13", "android"}) {
+        setMaker(maker);
         auto& dev = restart();
-        if (c.maker) dev.setMaker(c.maker);
-        std::string label = c.maker ? c.maker : dev.maker();
-        EXPECT_EQ(dev.hideSystemBars(), c.acts) << label;
-        EXPECT_EQ(dev.enterImmersiveMode(), c.acts) << label;
-        EXPECT_EQ(dev.setKeepAwake(true), c.acts) << label;
-        EXPECT_EQ(dev.systemBarsHidden(), c.acts) << label;
-        EXPECT_EQ(dev.isImmersive(), c.acts) << label;
-        EXPECT_EQ(dev.isKeptAwake(), c.acts) << label;
+        bool android = std::string(maker).find("Android") != std::string::npos;
+        EXPECT_EQ(dev.isAndroid(), android) << maker;
+        EXPECT_EQ(dev.hideSystemBars(), android) << maker;
+        EXPECT_EQ(dev.enterImmersiveMode(), android) << maker;
+        EXPECT_EQ(dev.systemBarsHidden(), android) << maker;
+        EXPECT_EQ(dev.isImmersive(), android) << maker;
     }
 }
 

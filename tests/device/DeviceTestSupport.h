@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/app/Application.h"
 #include "platform/core/Time.h"
 #include "platform/device/DeviceExtension.h"
 #include "platform/events/EventDispatcher.h"
@@ -25,10 +26,12 @@ protected:
         dir = tmpl;
         platform::Time::reset();
         platform::Time::setDeviceNowMs(NOW);
+        platform::app::Application::resetForTests();
         restart();
     }
     void TearDown() override {
         platform::device::DeviceExtension::resetForTests();
+        platform::app::Application::resetForTests();
         platform::store::Stores::resetForTests();
         platform::Time::reset();
         std::error_code ec;
@@ -40,6 +43,12 @@ protected:
         platform::store::Stores::resetForTests();
         platform::store::Stores::instance().setDataDirectory(dir.string());
         return platform::device::DeviceExtension::instance();
+    }
+    // The device maker's text, as the command line gives it.
+    void setMaker(const std::string& maker) {
+        auto device = platform::app::Application::instance().device();
+        device.maker = maker;
+        platform::app::Application::instance().setDevice(device);
     }
     // Collects the data of every `type` event of `source`.
     std::vector<platform::Value>& listen(platform::EventDispatcher& source, const std::string& type) {

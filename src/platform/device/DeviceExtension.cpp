@@ -1,5 +1,6 @@
 #include "platform/device/DeviceExtension.h"
 
+#include "platform/app/Application.h"
 #include "platform/core/Log.h"
 
 namespace platform::device {
@@ -10,18 +11,6 @@ const char* CHANNEL = "device";
 std::unique_ptr<DeviceExtension>& slot() {
     static std::unique_ptr<DeviceExtension> d;
     return d;
-}
-
-const char* desktopOsName() {
-#if defined(__linux__)
-    return "Linux";
-#elif defined(__APPLE__)
-    return "macOS";
-#elif defined(_WIN32)
-    return "Windows";
-#else
-    return "Desktop";
-#endif
 }
 
 bool isKnownType(const std::string& t) {
@@ -37,8 +26,7 @@ DeviceExtension& DeviceExtension::instance() {
 
 void DeviceExtension::resetForTests() { slot().reset(); }
 
-DeviceExtension::DeviceExtension()
-    : _networkType(NETWORK_ETHERNET), _maker(std::string("Desktop ") + desktopOsName()), _osName(desktopOsName()) {}
+DeviceExtension::DeviceExtension() : _networkType(NETWORK_ETHERNET) {}
 
 void DeviceExtension::setStartReachable(bool reachable) {
     _networkType = reachable ? NETWORK_ETHERNET : NETWORK_NONE;
@@ -78,7 +66,9 @@ bool DeviceExtension::runNetworkCommand(const std::string& argument) {
     return setNetworkType(argument);
 }
 
-bool DeviceExtension::isAndroid() const { return _maker.find("Android") != std::string::npos; }
+bool DeviceExtension::isAndroid() const {
+    return app::Application::instance().device().maker.find("Android") != std::string::npos;
+}
 
 bool DeviceExtension::hideSystemBars() {
     if (!isAndroid()) return false;
@@ -91,13 +81,6 @@ bool DeviceExtension::enterImmersiveMode() {
     if (!isAndroid()) return false;
     _immersive = true;
     Log::info(CHANNEL, "immersive full-screen mode entered");
-    return true;
-}
-
-bool DeviceExtension::setKeepAwake(bool awake) {
-    if (!isAndroid()) return false;
-    _keptAwake = awake;
-    Log::info(CHANNEL, std::string("keep awake ") + (awake ? "on" : "off"));
     return true;
 }
 

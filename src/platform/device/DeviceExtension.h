@@ -1,7 +1,7 @@
-// The device extension: what the phone's runtime tells and does for the game
-// beyond drawing: network reachability, local notifications, the device
-// maker's text, and the Android-only system bars, immersive mode and
-// keep-awake calls.
+// The device extension: network reachability, local notifications, and the
+// Android-only system bars and immersive full-screen calls, which go by the
+// device maker's text that the application runtime reports (keep-awake is
+// the runtime's own: platform::app::Application::keepAwake).
 //
 // On the desktop the network state is driven by hand: the start state comes
 // from the settings and the command line (setStartReachable), and later
@@ -28,8 +28,8 @@ public:
     static constexpr const char* NETWORK_ETHERNET = "ethernet";
 
     static DeviceExtension& instance();
-    // Forgets every state (network reachable, desktop maker, no notifications
-    // loaded); the next instance() starts afresh.
+    // Forgets every state (network reachable, no notifications loaded); the
+    // next instance() starts afresh.
     static void resetForTests();
 
     DeviceExtension();
@@ -53,31 +53,25 @@ public:
     bool runNetworkCommand(const std::string& argument);
 
     // ---- the device
-    // The device maker's text; the Android-only calls act only when it
-    // contains "Android", which it never does on the desktop.
-    const std::string& maker() const { return _maker; }
-    void setMaker(std::string maker) { _maker = std::move(maker); }
+    // Whether the device maker's text (the application's device facts)
+    // contains "Android"; it never does on the desktop unless the command
+    // line says so.
     bool isAndroid() const;
-    const std::string& osName() const { return _osName; }
 
-    // Each returns whether the call is supported here (and took effect).
+    // Each acts only on Android and returns whether the call is supported
+    // here (and took effect).
     bool hideSystemBars();
     bool enterImmersiveMode();
-    bool setKeepAwake(bool awake);
     bool systemBarsHidden() const { return _systemBarsHidden; }
     bool isImmersive() const { return _immersive; }
-    bool isKeptAwake() const { return _keptAwake; }
 
     // ---- local notifications (read from their store on first use)
     LocalNotifications& notifications();
 
 private:
     std::string _networkType;
-    std::string _maker;
-    std::string _osName;
     bool _systemBarsHidden = false;
     bool _immersive = false;
-    bool _keptAwake = false;
     std::unique_ptr<LocalNotifications> _notifications;
 };
 
