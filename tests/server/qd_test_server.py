@@ -384,6 +384,14 @@ def _json_field(form, name):
     return _MISSING
 
 
+def _gate_records(value):
+    """A gate list sent by the device: a list of records naming their area."""
+    if not isinstance(value, list) or not all(
+            isinstance(g, dict) and isinstance(g.get("areaID"), str) for g in value):
+        raise Refusal(EX_BAD_PARAMS, "lBlocking is not a list of gate records")
+    return value
+
+
 def _db_id(record):
     ident = record.get("_id") if isinstance(record, dict) else None
     return ident.get("$id") if isinstance(ident, dict) else None
@@ -597,11 +605,12 @@ class GameServer:
                 return session
         return None
 
+    def _new_sid(self):
+        return "".join(self.rng.choice(string.ascii_lowercase + string.digits) for _ in range(26))
+
     def _new_session(self):
         alnum = string.ascii_letters + string.digits
-        session = {"api_token": "%032x" % self.rng.getrandbits(128),
-                   "x_sid": "".join(self.rng.choice(string.ascii_lowercase + string.digits)
-                                    for _ in range(26)),
+        session = {"api_token": "%032x" % self.rng.getrandbits(128), "x_sid": self._new_sid(),
                    "encKey": "".join(self.rng.choice(alnum) for _ in range(16))}
         self.sessions.append(session)
         return session
@@ -684,10 +693,7 @@ class GameServer:
         lpm = decoded.get("lpm", {})
         if not isinstance(lpm, dict) or not all(isinstance(a, dict) for a in lpm.values()):
             raise Refusal(EX_BAD_PARAMS, "lpm is not an object of areas")
-        gates = decoded.get("lBlocking", [])
-        if not isinstance(gates, list) or not all(
-                isinstance(g, dict) and isinstance(g.get("areaID"), str) for g in gates):
-            raise Refusal(EX_BAD_PARAMS, "lBlocking is not a list of gate records")
+        gates = _gate_records(decoded.get("lBlocking", []))
 
         countries = self.player.get("x_countries", {})
         for area_id, progress in lpm.items():
@@ -735,8 +741,7 @@ class GameServer:
     def _ping(self, form, session, entry):
         if session is None:
             return {}
-        session["x_sid"] = "".join(self.rng.choice(string.ascii_lowercase + string.digits)
-                                   for _ in range(26))
+        session["x_sid"] = self._new_sid()
         return {"x_sid": session["x_sid"]}
 
     def _merge(self, form, session, entry):
@@ -921,10 +926,7 @@ class GameServer:
         gates = _json_field(form, "lBlocking")
         if gates is not _MISSING:
             entry["payload"] = {"lBlocking": gates}
-            if not isinstance(gates, list) or not all(
-                    isinstance(g, dict) and isinstance(g.get("areaID"), str) for g in gates):
-                raise Refusal(EX_BAD_PARAMS, "lBlocking is not a list of gate records")
-            self._merge_gates(gates)
+            self._merge_gates(_gate_records(gates))
         return {}
 
     def _save_player(self, form, session, entry):
@@ -987,7 +989,11 @@ class Handler(BaseHTTPRequestHandler):
             if reply is None:
                 self._drop()
             else:
-                self._send(200, reply)
+                # A reply on a kept-alive connection would let the client's
+                # transport re-send a request whose connection is dropped
+                # later, hiding the drop; so each API request gets a fresh
+                # connection unless asked otherwise.
+                self._send(200, reply, close=not self.server.keep_alive)
         elif path == "/_control" and method == "POST":
             try:
                 with game.lock:
@@ -1024,10 +1030,13 @@ class Handler(BaseHTTPRequestHandler):
     def _send_json(self, status, value):
         self._send(status, json.dumps(value, ensure_ascii=False).encode("utf-8"))
 
-    def _send(self, status, body):
+    def _send(self, status, body, close=False):
         self.send_response(status)
         self.send_header("Content-Type", "application/json; charset=utf-8")
         self.send_header("Content-Length", str(len(body)))
+        if close:
+            self.send_header("Connection", "close")
+            self.close_connection = True
         self.end_headers()
         self.wfile.write(body)
 
@@ -1044,10 +1053,11 @@ class TLSServer(ThreadingHTTPServer):
     that stalls or refuses the certificate holds up nobody else."""
     daemon_threads = True
 
-    def __init__(self, address, context, game):
+    def __init__(self, address, context, game, keep_alive=False):
         super().__init__(address, Handler)
         self.context = context
         self.game = game
+        self.keep_alive = keep_alive
 
     def finish_request(self, request, client_address):
         request.settimeout(HANDSHAKE_TIMEOUT)
@@ -1097,6 +1107,9 @@ def parse_args(argv):
                    metavar="JSON", help="an accepted receipt, as \"accept_receipt\" takes it")
     p.add_argument("--require-session", action="store_true",
                    help="refuse requests other than Init whose api_token names no session")
+    p.add_argument("--keep-alive", action="store_true",
+                   help="keep connections open after API replies (a dropped reply on a "
+                        "reused connection may then be re-sent by the client's transport)")
     p.add_argument("--ignore-stdin", action="store_true",
                    help="keep running when standard input closes")
     args = p.parse_args(argv)
@@ -1122,7 +1135,7 @@ def main(argv=None):
         print(f"qd_test_server: {err}", file=sys.stderr)
         return 2
 
-    server = TLSServer(("127.0.0.1", args.port), context, game)
+    server = TLSServer(("127.0.0.1", args.port), context, game, keep_alive=args.keep_alive)
     stop = threading.Event()
     signal.signal(signal.SIGTERM, lambda *_: stop.set())
     signal.signal(signal.SIGINT, lambda *_: stop.set())

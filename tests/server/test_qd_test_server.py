@@ -413,6 +413,11 @@ class ServerTest(unittest.TestCase):
         self.assertIsInstance(json.loads(bodies[1]), list)
         self.assertEqual(bodies[2], b"<html>maintenance</html>")
 
+        # Each API reply ends its connection, so a client's transport never
+        # re-sends a dropped request over a reused one.
+        with urllib.request.urlopen(self.server.api + "Init&_c=1", b"",
+                                    context=self.context, timeout=10) as reply:
+            self.assertEqual(reply.headers["Connection"], "close")
         self.control(cmd="fault", name="Ping", drop=True)
         with self.assertRaises(TRANSPORT_ERRORS):
             self.call("Ping")
@@ -421,9 +426,9 @@ class ServerTest(unittest.TestCase):
             self.call("Ping", timeout=0.5)
         self.assertEqual(self.call("Ping")["ex"], 0)  # the faults are used up
         log = self.get("/_log")
-        self.assertEqual([(e["name"], e["ex"]) for e in log[3:]],
+        self.assertEqual([(e["name"], e["ex"]) for e in log[4:]],
                          [("Ping", None), ("Ping", 0), ("Ping", 0)])
-        self.assertTrue(log[3]["fault"]["drop"])
+        self.assertTrue(log[4]["fault"]["drop"])
 
 
 class ProcessTest(unittest.TestCase):
