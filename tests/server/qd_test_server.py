@@ -417,14 +417,14 @@ def _raise_stars(stored, won):
 FAULT_KEYS = {"name", "count", "ex", "res", "ad", "apply", "body", "raw", "delay", "drop"}
 
 
-def make_fault(spec):
+def make_fault(given):
     """Checks a fault rule and fills in its defaults."""
-    if not isinstance(spec, dict):
+    if not isinstance(given, dict):
         raise ValueError("a fault is a JSON object")
-    unknown = set(spec) - FAULT_KEYS
+    unknown = set(given) - FAULT_KEYS
     if unknown:
         raise ValueError("unknown fault keys: " + ", ".join(sorted(unknown)))
-    rule = dict(spec)
+    rule = dict(given)
     count = rule.setdefault("count", 1)
     if _whole_number(count) is None or count < 1:
         raise ValueError("count must be a whole number of at least 1")
@@ -476,16 +476,16 @@ class GameServer:
     # ---- control
 
     @staticmethod
-    def _receipt(spec):
-        if not isinstance(spec, dict) or not isinstance(spec.get("receipt"), str):
+    def _receipt(given):
+        if not isinstance(given, dict) or not isinstance(given.get("receipt"), str):
             raise ValueError('an accepted receipt is an object with a text "receipt"')
-        if spec.get("vendor") not in (None, "android", "ios"):
+        if given.get("vendor") not in (None, "android", "ios"):
             raise ValueError('vendor must be "android" or "ios"')
-        gold = spec.get("hC", 0)
+        gold = given.get("hC", 0)
         if _whole_number(gold) is None:
             raise ValueError("hC must be a whole number")
-        return {"receipt": spec["receipt"], "vendor": spec.get("vendor"),
-                "signature": spec.get("signature"), "hC": gold, "used": False}
+        return {"receipt": given["receipt"], "vendor": given.get("vendor"),
+                "signature": given.get("signature"), "hC": gold, "used": False}
 
     def control(self, command):
         """Runs one control command; returns the reply object."""
