@@ -500,12 +500,12 @@ class GameServer:
         elif cmd == "reset":
             self.reset()
         elif cmd == "seed":
-            if "path" in args:
+            if isinstance(args.get("path"), str):
                 self.player = load_player_file(args["path"])
             elif "player" in args:
                 self.player = overlay_player(default_player(), args["player"])
             else:
-                raise ValueError('seed needs "path" or "player"')
+                raise ValueError('seed needs a text "path" or a "player"')
         elif cmd == "patch":
             overlay_player(self.player, args.get("player"))
         elif cmd == "set_clock":
@@ -930,9 +930,8 @@ class GameServer:
         return {}
 
     def _save_player(self, form, session, entry):
-        for key in ("e", "sC", "hC", "lL"):
-            if key in form:
-                self.player[key] = _int_field(form, key)
+        values = {key: _int_field(form, key) for key in ("e", "sC", "hC", "lL") if key in form}
+        self.player.update(values)
         return {}
 
     def _unregister(self, form, session, entry):
@@ -998,15 +997,14 @@ class Handler(BaseHTTPRequestHandler):
             try:
                 with game.lock:
                     result = game.control(json.loads(body.decode("utf-8")))
-                self._send_json(200, result)
-            except (ValueError, OSError) as err:
-                self._send_json(400, {"ok": False, "error": str(err)})
-        elif path == "/_log" and method == "GET":
+            except (ValueError, TypeError, KeyError, OSError) as err:
+                result = {"ok": False, "error": f"{type(err).__name__}: {err}"}
+            self._send_json(200 if result["ok"] else 400, result)
+        elif path in ("/_log", "/_state") and method == "GET":
             with game.lock:
-                self._send_json(200, game.log)
-        elif path == "/_state" and method == "GET":
-            with game.lock:
-                self._send_json(200, game.state())
+                text = json.dumps(game.log if path == "/_log" else game.state(),
+                                  ensure_ascii=False)
+            self._send(200, text.encode("utf-8"))
         elif path == API_PATH:
             self._send_json(405, {"ok": False, "error": "the API takes POST"})
         else:
