@@ -7,13 +7,11 @@
 // file is touched once every recipe has been built, and --depfile lists
 // the recipes and the fonts they used, for the build's dependency scan.
 #include <cstdio>
-#include <cstring>
+#include <cstdlib>
 #include <fstream>
 #include <set>
 #include <string>
 #include <vector>
-
-#include <SDL2/SDL.h>
 
 #include "Generator.h"
 
@@ -63,7 +61,6 @@ int main(int argc, char** argv) {
     }
     if (recipes.empty()) return usage();
 
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
     std::set<std::filesystem::path> inputs;
     for (const auto& r : recipes) {
         try {

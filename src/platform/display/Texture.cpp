@@ -1,0 +1,180 @@
+#include "platform/display/Texture.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_set>
+
+#include "platform/core/Log.h"
+
+namespace platform::display {
+
+namespace {
+const char* LOG_CHANNEL = "display";
+
+// Every root texture alive, so a renderer going away can be forgotten.
+std::unordered_set<detail::TextureData*>& liveData() {
+    static std::unordered_set<detail::TextureData*> set;
+    return set;
+}
+
+SDL_Surface* toArgb(const SDL_Surface* s) {
+    if (!s) return nullptr;
+    SDL_Surface* out = SDL_ConvertSurfaceFormat(const_cast<SDL_Surface*>(s), SDL_PIXELFORMAT_ARGB8888, 0);
+    if (out) SDL_SetSurfaceBlendMode(out, SDL_BLENDMODE_BLEND);
+    return out;
+}
+}  // namespace
+
+namespace detail {
+TextureData::TextureData(SDL_Surface* s) : surface(s) { liveData().insert(this); }
+
+TextureData::~TextureData() {
+    liveData().erase(this);
+    for (auto& [renderer, copy] : gpu)
+        if (copy.texture) SDL_DestroyTexture(copy.texture);
+    if (surface) SDL_FreeSurface(surface);
+}
+}  // namespace detail
+
+Texture::Texture(std::shared_ptr<detail::TextureData> data, double scale)
+    : _data(std::move(data)), _scale(scale > 0 ? scale : 1.0) {
+    _contentW = _data->surface ? _data->surface->w : 0;
+    _contentH = _data->surface ? _data->surface->h : 0;
+}
+
+std::shared_ptr<Texture> Texture::fromSurface(const SDL_Surface* surface, double scale) {
+    SDL_Surface* argb = toArgb(surface);
+    if (!argb) {
+        Log::error(LOG_CHANNEL, std::string("texture: cannot convert surface: ") + SDL_GetError());
+        return nullptr;
+    }
+    return std::shared_ptr<Texture>(new Texture(std::make_shared<detail::TextureData>(argb), scale));
+}
+
+std::shared_ptr<Texture> Texture::fromFile(const std::string& path) {
+    SDL_Surface* s = IMG_Load(path.c_str());
+    if (!s) {
+        Log::error(LOG_CHANNEL, "texture: cannot load " + path + ": " + IMG_GetError());
+        return nullptr;
+    }
+    auto t = fromSurface(s);
+    SDL_FreeSurface(s);
+    return t;
+}
+
+std::shared_ptr<Texture> Texture::fromMemory(const void* bytes, std::size_t size) {
+    if (!bytes || size == 0 || size > static_cast<std::size_t>(INT32_MAX)) {
+        Log::error(LOG_CHANNEL, "texture: no image data");
+        return nullptr;
+    }
+    SDL_Surface* s = IMG_Load_RW(SDL_RWFromConstMem(bytes, static_cast<int>(size)), 1);
+    if (!s) {
+        Log::error(LOG_CHANNEL, std::string("texture: cannot decode image data: ") + IMG_GetError());
+        return nullptr;
+    }
+    auto t = fromSurface(s);
+    SDL_FreeSurface(s);
+    return t;
+}
+
+std::shared_ptr<Texture> Texture::fromPixels(int w, int h, const std::uint32_t* argb, double scale) {
+    if (w <= 0 || h <= 0) {
+        Log::error(LOG_CHANNEL, "texture: size must be positive");
+        return nullptr;
+    }
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!s) {
+        Log::error(LOG_CHANNEL, std::string("texture: cannot make surface: ") + SDL_GetError());
+        return nullptr;
+    }
+    SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_BLEND);
+    for (int y = 0; y < h; ++y) {
+        auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(s->pixels) + y * s->pitch);
+        if (argb) std::copy(argb + static_cast<std::size_t>(y) * w, argb + static_cast<std::size_t>(y + 1) * w, row);
+        else std::fill(row, row + w, 0u);
+    }
+    return std::shared_ptr<Texture>(new Texture(std::make_shared<detail::TextureData>(s), scale));
+}
+
+std::shared_ptr<Texture> Texture::solid(int w, int h, std::uint32_t argb, double scale) {
+    auto t = fromPixels(w, h, nullptr, scale);
+    if (!t) return t;
+    SDL_FillRect(t->_data->surface, nullptr, argb);
+    return t;
+}
+
+std::shared_ptr<Texture> Texture::fromTexture(std::shared_ptr<Texture> parent, const Rectangle& region,
+                                              std::optional<Rectangle> frame, bool rotated) {
+    if (!parent) return nullptr;
+    Rectangle bounds(0, 0, parent->_contentW, parent->_contentH);
+    Rectangle r(std::round(region.x), std::round(region.y), std::round(region.width), std::round(region.height));
+    Rectangle cut = r.intersection(bounds);
+    if (!(cut == r)) {
+        Log::warn(LOG_CHANNEL, "texture: region reaches outside its parent and is cut to it");
+        r = cut;
+    }
+    std::shared_ptr<Texture> t(new Texture());
+    t->_data = parent->_data;
+    t->_parent = parent;
+    t->_scale = parent->_scale;
+    t->_rotated = rotated;
+    t->_frame = frame;
+    // Upright content size: a turned region is stored on its side.
+    t->_contentW = static_cast<int>(rotated ? r.height : r.width);
+    t->_contentH = static_cast<int>(rotated ? r.width : r.height);
+    Matrix local = rotated ? Matrix(0, 1, -1, 0, r.x + r.width, r.y) : Matrix(1, 0, 0, 1, r.x, r.y);
+    t->_toRoot = local.concat(parent->_toRoot);
+    return t;
+}
+
+double Texture::width() const { return (_frame ? _frame->width : _contentW) / _scale; }
+double Texture::height() const { return (_frame ? _frame->height : _contentH) / _scale; }
+
+int Texture::rootPixelWidth() const { return _data && _data->surface ? _data->surface->w : 0; }
+int Texture::rootPixelHeight() const { return _data && _data->surface ? _data->surface->h : 0; }
+SDL_Surface* Texture::rootSurface() const { return _data ? _data->surface : nullptr; }
+
+std::uint32_t Texture::pixelAt(int x, int y) const {
+    if (x < 0 || y < 0 || x >= _contentW || y >= _contentH || !rootSurface()) return 0;
+    // Sample the middle of the pixel, so turned regions land on the right one.
+    Point p = _toRoot.transformPoint(x + 0.5, y + 0.5);
+    int rx = static_cast<int>(std::floor(p.x)), ry = static_cast<int>(std::floor(p.y));
+    SDL_Surface* s = rootSurface();
+    if (rx < 0 || ry < 0 || rx >= s->w || ry >= s->h) return 0;
+    return reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(s->pixels) + ry * s->pitch)[rx];
+}
+
+SDL_Texture* Texture::sdlTexture(SDL_Renderer* renderer) const {
+    if (!renderer || !rootSurface()) return nullptr;
+    auto& copy = _data->gpu[renderer];
+    SDL_Surface* s = _data->surface;
+    if (!copy.texture) {
+        copy.texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, s->w, s->h);
+        if (!copy.texture) {
+            Log::error(LOG_CHANNEL, std::string("texture: cannot make GPU texture: ") + SDL_GetError());
+            _data->gpu.erase(renderer);
+            return nullptr;
+        }
+        SDL_SetTextureBlendMode(copy.texture, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(copy.texture, SDL_ScaleModeLinear);
+        copy.version = _data->version + 1;  // forces the first upload
+    }
+    if (copy.version != _data->version) {
+        SDL_UpdateTexture(copy.texture, nullptr, s->pixels, s->pitch);
+        copy.version = _data->version;
+    }
+    return copy.texture;
+}
+
+void Texture::markPixelsChanged() {
+    if (_data) ++_data->version;
+}
+
+void Texture::forgetRenderer(SDL_Renderer* renderer) {
+    for (detail::TextureData* d : liveData()) d->gpu.erase(renderer);
+}
+
+}  // namespace platform::display

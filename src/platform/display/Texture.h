@@ -1,0 +1,114 @@
+// Textures. The pixels stay on the CPU side in an SDL_Surface (32-bit ARGB,
+// straight alpha), so textures load and can be measured and read without any
+// renderer; the GPU copy is made lazily for each SDL_Renderer the texture is
+// first drawn with, and refreshed after the pixels change.
+//
+// A texture is either a root texture (owning its pixels) or a sub-texture:
+// a region of its parent, optionally stored turned by 90 degrees (the region
+// holds the picture turned clockwise; the sub-texture shows it upright), and
+// optionally trimmed: the frame then gives the untrimmed size, and where the
+// stored pixels lie in it (frame x and y are zero or negative, in the manner
+// of atlas files: the stored pixels start at (-frameX, -frameY)).
+//
+// Sizes are in points: pixels divided by the texture's scale (1 unless made
+// for a high pixel density).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
+
+#include "platform/display/Geometry.h"
+
+struct SDL_Surface;
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace platform::display {
+
+namespace detail {
+// The pixels of a root texture and its GPU copies.
+struct TextureData {
+    SDL_Surface* surface = nullptr;  // owned, SDL_PIXELFORMAT_ARGB8888
+    std::uint64_t version = 0;       // bumped whenever the pixels change
+    struct GpuCopy {
+        SDL_Texture* texture = nullptr;
+        std::uint64_t version = 0;
+    };
+    std::unordered_map<SDL_Renderer*, GpuCopy> gpu;
+
+    explicit TextureData(SDL_Surface* s);
+    ~TextureData();
+    TextureData(const TextureData&) = delete;
+    TextureData& operator=(const TextureData&) = delete;
+};
+}  // namespace detail
+
+class Texture {
+public:
+    virtual ~Texture() = default;
+
+    // Loads a PNG (or anything SDL_image reads). nullptr and a log line on failure.
+    static std::shared_ptr<Texture> fromFile(const std::string& path);
+    static std::shared_ptr<Texture> fromMemory(const void* bytes, std::size_t size);
+    // Copies the surface's pixels (any format).
+    static std::shared_ptr<Texture> fromSurface(const SDL_Surface* surface, double scale = 1.0);
+    // `argb` holds w*h pixels 0xAARRGGBB, row by row.
+    static std::shared_ptr<Texture> fromPixels(int w, int h, const std::uint32_t* argb, double scale = 1.0);
+    static std::shared_ptr<Texture> solid(int w, int h, std::uint32_t argb, double scale = 1.0);
+    // A region of `parent` in the parent's pixels. A region reaching outside
+    // the parent is cut to it (and logged).
+    static std::shared_ptr<Texture> fromTexture(std::shared_ptr<Texture> parent, const Rectangle& region,
+                                                std::optional<Rectangle> frame = std::nullopt, bool rotated = false);
+
+    // The size the texture shows at: the frame's when trimmed.
+    double width() const;
+    double height() const;
+    // The stored pixels as shown (upright), in pixels and in points.
+    int contentPixelWidth() const { return _contentW; }
+    int contentPixelHeight() const { return _contentH; }
+    double contentWidth() const { return _contentW / _scale; }
+    double contentHeight() const { return _contentH / _scale; }
+    double scale() const { return _scale; }
+    // The trim frame in pixels, if any.
+    const std::optional<Rectangle>& frame() const { return _frame; }
+    bool rotated() const { return _rotated; }
+    const std::shared_ptr<Texture>& parent() const { return _parent; }
+
+    // From this texture's upright content pixels to the root's pixels.
+    const Matrix& toRoot() const { return _toRoot; }
+    int rootPixelWidth() const;
+    int rootPixelHeight() const;
+    SDL_Surface* rootSurface() const;
+
+    // The pixel 0xAARRGGBB at upright content pixel (x, y); 0 outside.
+    std::uint32_t pixelAt(int x, int y) const;
+    // The GPU copy for `renderer`, made or refreshed on demand; nullptr on failure.
+    SDL_Texture* sdlTexture(SDL_Renderer* renderer) const;
+    // Tell the texture that its root surface's pixels were written.
+    void markPixelsChanged();
+
+    // A renderer is going away: forget (without destroying) every GPU copy
+    // made for it; SDL frees them with the renderer.
+    static void forgetRenderer(SDL_Renderer* renderer);
+
+protected:
+    Texture(std::shared_ptr<detail::TextureData> data, double scale);
+    Texture() = default;
+
+private:
+    std::shared_ptr<detail::TextureData> _data;
+    std::shared_ptr<Texture> _parent;
+    Matrix _toRoot;
+    int _contentW = 0, _contentH = 0;
+    double _scale = 1.0;
+    std::optional<Rectangle> _frame;
+    bool _rotated = false;
+};
+
+using TexturePtr = std::shared_ptr<Texture>;
+
+}  // namespace platform::display
