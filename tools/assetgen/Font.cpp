@@ -21,48 +21,6 @@ std::u32string defaultFontCharacters() {
     return chars;
 }
 
-namespace {
-
-struct Effect {
-    double dx = 0, dy = 0, blur = 0;
-    Color color;
-};
-
-std::vector<Effect> readEffects(const Json& entry) {
-    std::vector<Effect> out;
-    for (const char* key : {"shadow", "glow"}) {
-        if (!entry.contains(key) || entry[key].is_null() || entry[key] == false) continue;
-        Json list = entry[key].is_array() ? entry[key] : Json::array({entry[key]});
-        bool glow = std::string(key) == "glow";
-        for (const Json& e : list) {
-            Effect fx;
-            fx.dx = glow ? 0 : numberField(e, "dx", 0);
-            fx.dy = glow ? 0 : numberField(e, "dy", 2);
-            fx.blur = numberField(e, "blur", 2);
-            fx.color = parseColor(e.contains("color") ? e["color"] : Json("#00000080"));
-            out.push_back(fx);
-        }
-    }
-    return out;
-}
-
-Mask placeAt(const Mask& src, int x, int y, int w, int h) {
-    Mask m(w, h);
-    for (int sy = 0; sy < src.h; ++sy)
-        for (int sx = 0; sx < src.w; ++sx)
-            if (x + sx >= 0 && y + sy >= 0 && x + sx < w && y + sy < h) m.ref(x + sx, y + sy) = src.at(sx, sy);
-    return m;
-}
-
-Mask shiftedBy(const Mask& m, int dx, int dy) {
-    Mask out(m.w, m.h);
-    for (int y = 0; y < m.h; ++y)
-        for (int x = 0; x < m.w; ++x) out.ref(x, y) = m.at(x - dx, y - dy);
-    return out;
-}
-
-}  // namespace
-
 BitmapFont renderFont(const Json& entry, TextRenderer& text, const std::string& defaultDir, int padding) {
     BitmapFont font;
     font.name = requireField(entry, "name").get<std::string>();
@@ -106,8 +64,8 @@ BitmapFont renderFont(const Json& entry, TextRenderer& text, const std::string& 
         // pen origin sits at (ox, baseline).
         int W = grown.mask.w + 2 * margin, H = grown.mask.h + 2 * margin;
         int ox = margin + grown.originX, baseline = margin + grown.baselineY;
-        Mask fillCov = placeAt(plain.mask, ox - plain.originX, baseline - plain.baselineY, W, H);
-        Mask outCov = ow > 0 ? placeAt(grown.mask, ox - grown.originX, baseline - grown.baselineY, W, H) : Mask();
+        Mask fillCov = placeMask(plain.mask, ox - plain.originX, baseline - plain.baselineY, W, H);
+        Mask outCov = ow > 0 ? placeMask(grown.mask, ox - grown.originX, baseline - grown.baselineY, W, H) : Mask();
         int adv = text.advance(file, font.size, cp);
         Box paintBox{static_cast<double>(ox), static_cast<double>(baseline - fm.capHeight), static_cast<double>(std::max(1, adv)),
                      static_cast<double>(std::max(1, fm.capHeight))};
@@ -116,7 +74,7 @@ BitmapFont renderFont(const Json& entry, TextRenderer& text, const std::string& 
             Paint p;
             p.color = fx.color;
             Mask m = blurMask(ow > 0 ? outCov : fillCov, fx.blur);
-            paintMask(canvas, shiftedBy(m, static_cast<int>(std::lround(fx.dx)), static_cast<int>(std::lround(fx.dy))), p, paintBox, 1.f);
+            paintMask(canvas, shiftMask(m, static_cast<int>(std::lround(fx.dx)), static_cast<int>(std::lround(fx.dy))), p, paintBox, 1.f);
         }
         if (ow > 0) paintMask(canvas, outCov, outlinePaint, paintBox, 1.f);
         paintMask(canvas, fillCov, fill, paintBox, 1.f);

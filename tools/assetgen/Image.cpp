@@ -174,6 +174,41 @@ Mask alphaMask(const Image& img) {
     return m;
 }
 
+Mask placeMask(const Mask& src, int x, int y, int w, int h) {
+    Mask m(w, h);
+    for (int sy = 0; sy < src.h; ++sy)
+        for (int sx = 0; sx < src.w; ++sx)
+            if (x + sx >= 0 && y + sy >= 0 && x + sx < w && y + sy < h) m.ref(x + sx, y + sy) = src.at(sx, sy);
+    return m;
+}
+
+Mask shiftMask(const Mask& m, int dx, int dy) {
+    if (dx == 0 && dy == 0) return m;
+    Mask out(m.w, m.h);
+    for (int y = 0; y < m.h; ++y)
+        for (int x = 0; x < m.w; ++x) out.ref(x, y) = m.at(x - dx, y - dy);
+    return out;
+}
+
+std::vector<Effect> readEffects(const Json& owner) {
+    std::vector<Effect> out;
+    for (const char* key : {"shadow", "glow"}) {
+        if (!owner.contains(key) || owner[key].is_null() || owner[key] == false) continue;
+        bool offset = std::string(key) == "shadow";
+        Json list = owner[key].is_array() ? owner[key] : Json::array({owner[key]});
+        for (const Json& e : list) {
+            Effect fx;
+            fx.dx = offset ? numberField(e, "dx", 0) : 0;
+            fx.dy = offset ? numberField(e, "dy", 3) : 0;
+            fx.blur = numberField(e, "blur", offset ? 3 : 6);
+            fx.spread = numberField(e, "spread", 0);
+            fx.color = parseColor(e.contains("color") ? e["color"] : Json(offset ? "#00000080" : "#FFFFFFC0"));
+            out.push_back(fx);
+        }
+    }
+    return out;
+}
+
 namespace {
 Pixel sample(const Image& src, double u, double v) {
     // Bilinear between pixel centres; outside the image is transparent.

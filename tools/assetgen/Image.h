@@ -76,6 +76,19 @@ Mask blurMask(const Mask& m, double radius);
 void maxInto(Mask& dst, const Mask& src);
 // The alpha channel of an image as a mask.
 Mask alphaMask(const Image& img);
+// `src` placed with its top-left at (x, y) on an empty w x h mask.
+Mask placeMask(const Mask& src, int x, int y, int w, int h);
+// The mask moved by (dx, dy) pixels, same size.
+Mask shiftMask(const Mask& m, int dx, int dy);
+
+// A shadow (offset) or glow (no offset) drawn under a shape or glyph.
+struct Effect {
+    double dx = 0, dy = 0, blur = 0, spread = 0;
+    Color color;
+};
+// The "shadow" and "glow" entries of `owner` (each one object or a list),
+// shadows first.
+std::vector<Effect> readEffects(const Json& owner);
 
 // Draws `src` onto `dst` through the affine map that takes source pixel
 // coordinates (u, v) to (a*u + b*v + tx, c*u + d*v + ty), sampled bilinearly.

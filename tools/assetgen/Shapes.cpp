@@ -218,17 +218,6 @@ Mask strokeMask(const Geometry& g, int w, int h, double width) {
     return m;
 }
 
-// Places a text mask on a canvas-sized mask at (x, y).
-Mask placed(const Mask& src, int x, int y, int w, int h) {
-    Mask m(w, h);
-    for (int sy = 0; sy < src.h; ++sy)
-        for (int sx = 0; sx < src.w; ++sx) {
-            int dx = x + sx, dy = y + sy;
-            if (dx >= 0 && dy >= 0 && dx < w && dy < h) m.ref(dx, dy) = src.at(sx, sy);
-        }
-    return m;
-}
-
 // A width and paint from {"width": n, "color": paint}.
 struct Band {
     double width = 0;
@@ -241,36 +230,6 @@ std::optional<Band> readBand(const Json& s, const char* key) {
     band.width = numberField(b, "width", 2);
     band.paint = parsePaint(b.contains("color") ? b["color"] : Json("#000000"));
     return band;
-}
-
-struct Effect {
-    double dx = 0, dy = 0, blur = 0, spread = 0;
-    Color color;
-};
-std::vector<Effect> readEffects(const Json& s, const char* key, bool offset) {
-    std::vector<Effect> out;
-    if (!s.contains(key) || s[key].is_null() || s[key] == false) return out;
-    Json list = s[key].is_array() ? s[key] : Json::array({s[key]});
-    for (const Json& e : list) {
-        Effect fx;
-        fx.dx = offset ? numberField(e, "dx", 0) : 0;
-        fx.dy = offset ? numberField(e, "dy", 3) : 0;
-        fx.blur = numberField(e, "blur", offset ? 3 : 6);
-        fx.spread = numberField(e, "spread", 0);
-        fx.color = parseColor(e.contains("color") ? e["color"] : Json(offset ? "#00000080" : "#FFFFFFC0"));
-        out.push_back(fx);
-    }
-    return out;
-}
-
-// Shifts a mask by whole pixels (the blur already softens fractions).
-Mask shifted(const Mask& m, double dx, double dy) {
-    int ix = static_cast<int>(std::lround(dx)), iy = static_cast<int>(std::lround(dy));
-    if (ix == 0 && iy == 0) return m;
-    Mask out(m.w, m.h);
-    for (int y = 0; y < m.h; ++y)
-        for (int x = 0; x < m.w; ++x) out.ref(x, y) = m.at(x - ix, y - iy);
-    return out;
 }
 
 void drawOne(Image& canvas, const Json& s, const DrawContext& ctx) {
@@ -306,8 +265,8 @@ void drawOne(Image& canvas, const Json& s, const DrawContext& ctx) {
                           : valign == "bottom" ? y + fm.descent
                                                : y + fm.capHeight / 2.0;
         int mx = static_cast<int>(std::lround(left)), my = static_cast<int>(std::lround(baseline)) - t.baselineY;
-        fillCov = placed(t.mask, mx, my, W, H);
-        if (ow > 0) outlineCov = placed(ctx.text->line(file, size, ow, text).mask, mx - ow, my - ow, W, H);
+        fillCov = placeMask(t.mask, mx, my, W, H);
+        if (ow > 0) outlineCov = placeMask(ctx.text->line(file, size, ow, text).mask, mx - ow, my - ow, W, H);
         stroke.reset();
         paintBox = {left, baseline - fm.capHeight, static_cast<double>(t.mask.w), static_cast<double>(fm.capHeight)};
     } else if (type == "image") {
@@ -349,8 +308,7 @@ void drawOne(Image& canvas, const Json& s, const DrawContext& ctx) {
     }
 
     // Shadows and glows go under the shape, made from everything it covers.
-    std::vector<Effect> effects = readEffects(s, "shadow", true);
-    for (const Effect& g : readEffects(s, "glow", false)) effects.push_back(g);
+    std::vector<Effect> effects = readEffects(s);
     if (!effects.empty()) {
         Mask all(W, H);
         for (const Mask* m : {&fillCov, &outlineCov, &strokeCov})
@@ -366,7 +324,7 @@ void drawOne(Image& canvas, const Json& s, const DrawContext& ctx) {
             }
             Paint p;
             p.color = fx.color;
-            paintMask(canvas, shifted(blurMask(src, fx.blur), fx.dx, fx.dy), p, paintBox, opacity, 0, 0, Blend::Over);
+            paintMask(canvas, shiftMask(blurMask(src, fx.blur), static_cast<int>(std::lround(fx.dx)), static_cast<int>(std::lround(fx.dy))), p, paintBox, opacity, 0, 0, Blend::Over);
         }
     }
     if (outline && outlineCov.w == W) paintMask(canvas, outlineCov, outline->paint, paintBox, opacity, 0, 0, blend);
