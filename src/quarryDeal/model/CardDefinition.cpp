@@ -1,0 +1,24 @@
+#include "quarryDeal/model/CardDefinition.h"
+
+#include <numbers>
+
+#include "quarryDeal/model/LevelDataFields.h"
+#include "quarryDeal/model/SpecialTypes.h"
+
+namespace quarryDeal::model {
+
+CardDefinition CardDefinition::fromValue(const platform::Value& slot) {
+    CardDefinition d;
+    d.x = slot.get("x").asNumber(0);
+    d.y = slot.get("y").asNumber(0);
+    d.rotation = slot.get("rotation").asNumber(0) * std::numbers::pi / 180.0;
+    d.index = static_cast<unsigned>(std::max(0, fields::intField(slot, "childIndex")));
+    d.isActive = fields::flagField(slot, "isFaceUp");
+    d.isLevelObjective = fields::flagField(slot, "isObjective");
+    d.specialType = slot.get("specialType").asString("");
+    d.isSpecialCard = fields::flagField(slot, "isSpecial") && d.specialType != SpecialTypes::SPECIAL_TYPE_NONE;
+    d.specialIndex = fields::intField(slot, "specialIndex");
+    return d;
+}
+
+}  // namespace quarryDeal::model
