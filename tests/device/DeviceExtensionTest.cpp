@@ -123,11 +123,13 @@ TEST_F(NotificationTest, DueNotificationsArriveWhileTheGameRuns) {
     notes().schedule(1000, NOW + 60'000, "FullLives", "You have full lives");
     notes().schedule(5, NOW + 90'000, "x", "y");
 
+    // The main loop's frames check for due ones.
+    auto& app = platform::app::Application::instance();
     platform::Time::advance(59'999);
-    notes().update();
+    app.runFrame(1.0 / 60);
     EXPECT_TRUE(received.empty());
     platform::Time::advance(1);
-    notes().update();
+    app.runFrame(1.0 / 60);
     ASSERT_EQ(received.size(), 1u);
     EXPECT_EQ(received[0].get("id").asInt(), 1000);
     EXPECT_EQ(received[0].get("message").asString(), "You have full lives");

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -286,6 +287,20 @@ TEST_F(SoundTest, SoundDataThatCannotBeDecodedPlaysNothing) {
     EXPECT_TRUE(log.contains("broken.mp3"));
     EXPECT_EQ(Sound::fromFile((dir / "missing.mp3").string()), nullptr);
     EXPECT_EQ(Sound::fromBytes({}), nullptr);
+}
+
+TEST_F(SoundTest, GeneratedMp3AssetsPlay) {
+    // The game's sounds are MP3 files; any one of those the build generated.
+    std::vector<fs::path> mp3s;
+    for (const auto& e : fs::recursive_directory_iterator(QD_TEST_APP_DIR))
+        if (e.path().extension() == ".mp3") mp3s.push_back(e.path());
+    ASSERT_FALSE(mp3s.empty());
+    std::sort(mp3s.begin(), mp3s.end());
+    auto sound = Sound::fromFile(mp3s.front().string());
+    ASSERT_NE(sound, nullptr);
+    LogCapture log;
+    sub("common").addSound("asset", sound);
+    EXPECT_TRUE(sub("common").loop("asset").isPlaying()) << mp3s.front() << log.joined();
 }
 
 class ScriptedSoundTest : public SoundTest {

@@ -85,7 +85,11 @@ bool DeviceExtension::enterImmersiveMode() {
 }
 
 LocalNotifications& DeviceExtension::notifications() {
-    if (!_notifications) _notifications = std::make_unique<LocalNotifications>();
+    if (!_notifications) {
+        _notifications = std::make_unique<LocalNotifications>();
+        // Due notifications arrive while the main loop runs.
+        app::Application::instance().addFrameHook([n = _notifications.get()](double) { n->update(); }, &_lifetime);
+    }
     return *_notifications;
 }
 

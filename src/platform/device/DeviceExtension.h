@@ -65,7 +65,8 @@ public:
     bool systemBarsHidden() const { return _systemBarsHidden; }
     bool isImmersive() const { return _immersive; }
 
-    // ---- local notifications (read from their store on first use)
+    // ---- local notifications: read from their store on first use, and
+    // from then on checked every frame for those that are due.
     LocalNotifications& notifications();
 
 private:
@@ -73,6 +74,7 @@ private:
     bool _systemBarsHidden = false;
     bool _immersive = false;
     std::unique_ptr<LocalNotifications> _notifications;
+    Lifetime _lifetime;
 };
 
 }  // namespace platform::device

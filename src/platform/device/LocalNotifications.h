@@ -50,7 +50,8 @@ public:
     std::vector<LocalNotification> scheduled() const;
     std::optional<LocalNotification> find(int id) const;
 
-    // Delivers the notifications whose time has come; the main loop calls it.
+    // Delivers the notifications whose time has come (every frame, through
+    // the device extension).
     void update();
     // The player opens a scheduled notification (test harness and console).
     bool select(int id);

@@ -1,14 +1,11 @@
 #include "platform/display/BitmapFont.h"
 
-#include <pugixml.hpp>
-
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <limits>
-#include <sstream>
 
 #include "platform/core/Log.h"
+#include "platform/display/XmlFile.h"
 
 namespace platform::display {
 
@@ -62,12 +59,8 @@ BitmapFont::BitmapFont(TexturePtr page, std::string name, double size, double li
 
 std::shared_ptr<BitmapFont> BitmapFont::fromXml(TexturePtr page, std::string_view xml) {
     pugi::xml_document doc;
-    pugi::xml_parse_result ok = doc.load_buffer(xml.data(), xml.size());
-    pugi::xml_node root = doc.child("font");
-    if (!ok || !root) {
-        Log::error(LOG_CHANNEL, std::string("font: malformed description: ") + (ok ? "no <font>" : ok.description()));
-        return nullptr;
-    }
+    pugi::xml_node root = detail::parseXmlRoot(doc, xml, "font", "font");
+    if (!root) return nullptr;
     if (!page) {
         Log::error(LOG_CHANNEL, "font: no page texture");
         return nullptr;
@@ -91,14 +84,9 @@ std::shared_ptr<BitmapFont> BitmapFont::fromXml(TexturePtr page, std::string_vie
 }
 
 std::shared_ptr<BitmapFont> BitmapFont::fromFile(const std::string& fntPath, TexturePtr page) {
-    std::ifstream in(fntPath, std::ios::binary);
-    if (!in) {
-        Log::error(LOG_CHANNEL, "font: cannot read " + fntPath);
-        return nullptr;
-    }
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return fromXml(std::move(page), ss.str());
+    std::string xml;
+    if (!detail::readTextFile(fntPath, xml, "font")) return nullptr;
+    return fromXml(std::move(page), xml);
 }
 
 void BitmapFont::addChar(int id, const Rectangle& region, double xOffset, double yOffset, double xAdvance) {

@@ -29,49 +29,6 @@ struct PathGuard {
 
 DisplayObject::~DisplayObject() = default;
 
-void DisplayObject::setX(double v) {
-    _x = v;
-    invalidateTransform();
-}
-void DisplayObject::setY(double v) {
-    _y = v;
-    invalidateTransform();
-}
-void DisplayObject::setPosition(double px, double py) {
-    _x = px;
-    _y = py;
-    invalidateTransform();
-}
-void DisplayObject::setPivotX(double v) {
-    _pivotX = v;
-    invalidateTransform();
-}
-void DisplayObject::setPivotY(double v) {
-    _pivotY = v;
-    invalidateTransform();
-}
-void DisplayObject::setPivot(double px, double py) {
-    _pivotX = px;
-    _pivotY = py;
-    invalidateTransform();
-}
-void DisplayObject::setScaleX(double v) {
-    _scaleX = v;
-    invalidateTransform();
-}
-void DisplayObject::setScaleY(double v) {
-    _scaleY = v;
-    invalidateTransform();
-}
-void DisplayObject::setScale(double v) {
-    _scaleX = v;
-    _scaleY = v;
-    invalidateTransform();
-}
-void DisplayObject::setRotation(double radians) {
-    _rotation = radians;
-    invalidateTransform();
-}
 void DisplayObject::setAlpha(double v) {
     if (std::isnan(v)) v = 0;
     _alpha = std::clamp(v, 0.0, 1.0);

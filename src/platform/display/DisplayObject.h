@@ -44,23 +44,32 @@ public:
     // ---- transform and looks
     double x() const { return _x; }
     double y() const { return _y; }
-    void setX(double v);
-    void setY(double v);
-    void setPosition(double px, double py);
+    void setX(double v) { changeTransform(_x, v); }
+    void setY(double v) { changeTransform(_y, v); }
+    void setPosition(double px, double py) {
+        changeTransform(_x, px);
+        changeTransform(_y, py);
+    }
     double pivotX() const { return _pivotX; }
     double pivotY() const { return _pivotY; }
-    void setPivotX(double v);
-    void setPivotY(double v);
-    void setPivot(double px, double py);
+    void setPivotX(double v) { changeTransform(_pivotX, v); }
+    void setPivotY(double v) { changeTransform(_pivotY, v); }
+    void setPivot(double px, double py) {
+        changeTransform(_pivotX, px);
+        changeTransform(_pivotY, py);
+    }
     // Negative scales mirror.
     double scaleX() const { return _scaleX; }
     double scaleY() const { return _scaleY; }
-    void setScaleX(double v);
-    void setScaleY(double v);
-    void setScale(double v);
+    void setScaleX(double v) { changeTransform(_scaleX, v); }
+    void setScaleY(double v) { changeTransform(_scaleY, v); }
+    void setScale(double v) {
+        changeTransform(_scaleX, v);
+        changeTransform(_scaleY, v);
+    }
     // Radians, clockwise on screen.
     double rotation() const { return _rotation; }
-    void setRotation(double radians);
+    void setRotation(double radians) { changeTransform(_rotation, radians); }
     double alpha() const { return _alpha; }
     // Clamped to 0..1.
     void setAlpha(double v);
@@ -142,6 +151,10 @@ protected:
     EventDispatcher* bubbleParent() const override;
     // Called when the transform changed.
     void invalidateTransform() { _transformDirty = true; }
+    void changeTransform(double& field, double value) {
+        field = value;
+        _transformDirty = true;
+    }
     // Collects this object and its descendants (containers add theirs); the
     // holders keep them alive, `out` lists them in tree order.
     virtual void collectSubtree(std::vector<DisplayObject*>& out, std::vector<std::shared_ptr<DisplayObject>>& holders);

@@ -13,51 +13,10 @@ TextField::TextField(double boxWidth, double boxHeight, std::string text, std::s
     _format.size = fontSize;
 }
 
-void TextField::setText(std::string t) {
-    if (t == _text) return;
-    _text = std::move(t);
-    invalidate();
-}
-void TextField::setFontName(std::string n) {
-    _fontName = std::move(n);
-    invalidate();
-}
-void TextField::setFontSize(double s) {
-    _format.size = s;
-    invalidate();
-}
-void TextField::setHAlign(HAlign a) {
-    _format.hAlign = a;
-    invalidate();
-}
-void TextField::setVAlign(VAlign a) {
-    _format.vAlign = a;
-    invalidate();
-}
-void TextField::setAutoScale(bool on) {
-    _format.autoScale = on;
-    invalidate();
-}
-void TextField::setWordWrap(bool on) {
-    _format.wordWrap = on;
-    invalidate();
-}
-void TextField::setKerning(bool on) {
-    _format.kerning = on;
-    invalidate();
-}
-void TextField::setLeading(double l) {
-    _format.leading = l;
-    invalidate();
-}
-void TextField::setAutoSize(TextAutoSize a) {
-    _autoSize = a;
-    invalidate();
-}
 void TextField::setBoxSize(double w, double h) {
     _boxW = std::max(0.0, w);
     _boxH = std::max(0.0, h);
-    invalidate();
+    _dirty = true;
 }
 
 const TextLayout& TextField::layout() const {

@@ -24,29 +24,29 @@ public:
               double fontSize = 0, std::uint32_t color = 0xFFFFFF);
 
     const std::string& text() const { return _text; }
-    void setText(std::string t);
+    void setText(std::string t) { change(_text, std::move(t)); }
     const std::string& fontName() const { return _fontName; }
-    void setFontName(std::string n);
+    void setFontName(std::string n) { change(_fontName, std::move(n)); }
     // 0 or less: the font's own size.
     double fontSize() const { return _format.size; }
-    void setFontSize(double s);
+    void setFontSize(double s) { change(_format.size, s); }
     std::uint32_t color() const { return _color; }
     void setColor(std::uint32_t c) { _color = c & 0xFFFFFF; }
     HAlign hAlign() const { return _format.hAlign; }
-    void setHAlign(HAlign a);
+    void setHAlign(HAlign a) { change(_format.hAlign, a); }
     VAlign vAlign() const { return _format.vAlign; }
-    void setVAlign(VAlign a);
+    void setVAlign(VAlign a) { change(_format.vAlign, a); }
     // Shrink the text until it fits the box.
     bool autoScale() const { return _format.autoScale; }
-    void setAutoScale(bool on);
+    void setAutoScale(bool on) { change(_format.autoScale, on); }
     bool wordWrap() const { return _format.wordWrap; }
-    void setWordWrap(bool on);
+    void setWordWrap(bool on) { change(_format.wordWrap, on); }
     bool kerning() const { return _format.kerning; }
-    void setKerning(bool on);
+    void setKerning(bool on) { change(_format.kerning, on); }
     double leading() const { return _format.leading; }
-    void setLeading(double l);
+    void setLeading(double l) { change(_format.leading, l); }
     TextAutoSize autoSize() const { return _autoSize; }
-    void setAutoSize(TextAutoSize a);
+    void setAutoSize(TextAutoSize a) { change(_autoSize, a); }
 
     double boxWidth() const;
     double boxHeight() const;
@@ -64,7 +64,12 @@ public:
     void render(RenderSupport& support) override;
 
 private:
-    void invalidate() { _dirty = true; }
+    template <class T>
+    void change(T& field, T value) {
+        if (field == value) return;
+        field = std::move(value);
+        _dirty = true;
+    }
     const TextLayout& layout() const;
 
     std::string _text, _fontName;

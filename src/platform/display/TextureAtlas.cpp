@@ -1,14 +1,11 @@
 #include "platform/display/TextureAtlas.h"
 
-#include <pugixml.hpp>
-
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "platform/core/Log.h"
+#include "platform/display/XmlFile.h"
 
 namespace platform::display {
 
@@ -24,15 +21,6 @@ bool lessIgnoringCase(const std::string& a, const std::string& b) {
     if (less || greater) return less;
     return a < b;
 }
-
-bool readFile(const std::string& path, std::string& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    out = ss.str();
-    return true;
-}
 }  // namespace
 
 std::string TextureAtlas::imagePathOf(std::string_view xml) {
@@ -47,12 +35,8 @@ std::shared_ptr<TextureAtlas> TextureAtlas::fromXml(TexturePtr texture, std::str
         return nullptr;
     }
     pugi::xml_document doc;
-    pugi::xml_parse_result ok = doc.load_buffer(xml.data(), xml.size());
-    pugi::xml_node root = doc.child("TextureAtlas");
-    if (!ok || !root) {
-        Log::error(LOG_CHANNEL, std::string("atlas: malformed description: ") + (ok ? "no TextureAtlas" : ok.description()));
-        return nullptr;
-    }
+    pugi::xml_node root = detail::parseXmlRoot(doc, xml, "TextureAtlas", "atlas");
+    if (!root) return nullptr;
     auto atlas = std::make_shared<TextureAtlas>(std::move(texture));
     for (pugi::xml_node n : root.children("SubTexture")) {
         std::string name = n.attribute("name").as_string();
@@ -74,10 +58,7 @@ std::shared_ptr<TextureAtlas> TextureAtlas::fromXml(TexturePtr texture, std::str
 
 std::shared_ptr<TextureAtlas> TextureAtlas::fromFiles(const std::string& xmlPath, const std::string& imagePath) {
     std::string xml;
-    if (!readFile(xmlPath, xml)) {
-        Log::error(LOG_CHANNEL, "atlas: cannot read " + xmlPath);
-        return nullptr;
-    }
+    if (!detail::readTextFile(xmlPath, xml, "atlas")) return nullptr;
     std::string picture = imagePath;
     if (picture.empty()) {
         std::string named = imagePathOf(xml);

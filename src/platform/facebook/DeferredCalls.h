@@ -1,8 +1,9 @@
 // A queue of calls to run on a later turn of the main loop. pump() runs the
 // calls queued before it began; calls queued while it runs wait for the next
 // pump, so a result is never delivered inside the call that asked for it.
-// With a forwarder set (the application's own task queue), calls are handed
-// to it instead of being kept here.
+// With a forwarder set, calls are handed to it instead of being kept here;
+// to deliver on the application's own task queue:
+//   calls.setForwarder([](auto c) { platform::app::Application::instance().callLater(std::move(c)); });
 #pragma once
 
 #include <deque>

@@ -69,7 +69,9 @@ std::shared_ptr<const void> SdlMixerBackend::decode(const std::vector<std::uint8
     if (_session == 0 || bytes.empty()) return nullptr;
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     if (!rw) return nullptr;
-    Mix_Chunk* chunk = Mix_LoadWAV_RW(rw, 1);
+    // Closed here rather than by the mixer: some of its error paths forget to.
+    Mix_Chunk* chunk = Mix_LoadWAV_RW(rw, 0);
+    SDL_RWclose(rw);
     if (!chunk) {
         _error = std::string("cannot decode: ") + Mix_GetError();
         return nullptr;
