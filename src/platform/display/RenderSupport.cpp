@@ -17,6 +17,23 @@ SDL_Color toColor(std::uint32_t rgb, double alpha) {
 
 RenderSupport::RenderSupport(SDL_Renderer* renderer, const Matrix& base, double alpha) : _renderer(renderer) {
     _states.push_back({base, alpha});
+    SDL_RendererInfo info;
+    if (_renderer && SDL_GetRendererInfo(_renderer, &info) == 0) _software = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
+
+// SDL's software renderer turns two triangles that form an axis-aligned
+// rectangle into a plain blit, which can mirror but not turn the picture: a
+// texture turned by a quarter (by the transform or by a turned atlas region)
+// would come out unturned. Such quads are drawn as four triangles instead.
+bool RenderSupport::quarterTurnedOnScreen(const Texture& texture, const Vertex& origin, const Vertex& alongU) const {
+    Point screen = matrix().transformPoint(alongU.x, alongU.y) - matrix().transformPoint(origin.x, origin.y);
+    Point tex = texture.toRoot().transformPoint(alongU.u, alongU.v) - texture.toRoot().transformPoint(origin.u, origin.v);
+    const double eps = 1e-6;
+    bool screenHorizontal = std::abs(screen.y) <= eps * std::abs(screen.x);
+    bool screenVertical = std::abs(screen.x) <= eps * std::abs(screen.y);
+    bool texHorizontal = std::abs(tex.y) <= eps * std::abs(tex.x);
+    bool texVertical = std::abs(tex.x) <= eps * std::abs(tex.y);
+    return (screenHorizontal && texVertical) || (screenVertical && texHorizontal);
 }
 
 RenderSupport::~RenderSupport() { flush(); }
@@ -77,12 +94,18 @@ void RenderSupport::drawTexture(const Texture& texture, const Rectangle& rect, s
         const double sx = rect.width / f->width, sy = rect.height / f->height;
         content = {rect.x - f->x * sx, rect.y - f->y * sy, cw * sx, ch * sy};
     }
-    const Vertex v[4] = {
+    const Vertex v[5] = {
         {content.x, content.y, 0, 0, color, 1},
         {content.right(), content.y, cw, 0, color, 1},
         {content.x, content.bottom(), 0, ch, color, 1},
         {content.right(), content.bottom(), cw, ch, color, 1},
+        {content.x + content.width / 2, content.y + content.height / 2, cw / 2, ch / 2, color, 1},
     };
+    if (_software && quarterTurnedOnScreen(texture, v[0], v[1])) {
+        static const int fan[12] = {4, 0, 1, 4, 1, 3, 4, 3, 2, 4, 2, 0};
+        addTriangles(&texture, v, 5, fan, 12);
+        return;
+    }
     static const int idx[6] = {0, 1, 2, 1, 3, 2};
     addTriangles(&texture, v, 4, idx, 6);
 }

@@ -63,7 +63,10 @@ private:
         Matrix matrix;
         double alpha;
     };
+    bool quarterTurnedOnScreen(const Texture& texture, const Vertex& origin, const Vertex& alongU) const;
+
     SDL_Renderer* _renderer;
+    bool _software = false;
     std::vector<State> _states;
     SDL_Texture* _batchTexture = nullptr;
     std::vector<SDL_Vertex> _vertices;
