@@ -41,14 +41,14 @@ std::vector<char*> argvOf(const std::vector<std::string>& args) {
     return out;
 }
 
-// Forks and execs argv with stdin from /dev/null, stdout on `outFd` (or
-// /dev/null when -1) and stderr on /dev/null when `quiet`.
-pid_t spawn(const std::vector<std::string>& args, int outFd, bool quiet) {
+// Forks and execs argv with stdin from `inFd`, stdout on `outFd` (/dev/null
+// for -1) and stderr on /dev/null when `quiet`.
+pid_t spawn(const std::vector<std::string>& args, int inFd, int outFd, bool quiet) {
     auto argv = argvOf(args);
     pid_t pid = ::fork();
     if (pid != 0) return pid;
     int devNull = ::open("/dev/null", O_RDWR);
-    ::dup2(devNull, 0);
+    ::dup2(inFd >= 0 ? inFd : devNull, 0);
     ::dup2(outFd >= 0 ? outFd : devNull, 1);
     if (quiet) ::dup2(devNull, 2);
     ::execv(argv[0], argv.data());
@@ -61,15 +61,22 @@ ChildProcess::~ChildProcess() { stop(); }
 
 bool ChildProcess::start(const std::vector<std::string>& argv, bool quiet) {
     stop();
-    int fds[2];
-    if (::pipe2(fds, O_CLOEXEC) != 0) return false;
-    _pid = spawn(argv, fds[1], quiet);
-    ::close(fds[1]);
-    if (_pid < 0) {
-        ::close(fds[0]);
+    int out[2], in[2];
+    if (::pipe2(out, O_CLOEXEC) != 0) return false;
+    if (::pipe2(in, O_CLOEXEC) != 0) {
+        ::close(out[0]);
+        ::close(out[1]);
         return false;
     }
-    _out = fds[0];
+    _pid = spawn(argv, in[0], out[1], quiet);
+    ::close(out[1]);
+    ::close(in[0]);
+    _out = out[0];
+    _in = in[1];
+    if (_pid < 0) {
+        stop();
+        return false;
+    }
     return true;
 }
 
@@ -94,7 +101,8 @@ bool ChildProcess::readLine(std::string& line, int timeoutMs) {
 
 void ChildProcess::stop() {
     if (_out >= 0) ::close(_out);
-    _out = -1;
+    if (_in >= 0) ::close(_in);
+    _out = _in = -1;
     if (_pid <= 0) return;
     // The servers keep nothing worth a clean shutdown.
     ::kill(_pid, SIGKILL);
@@ -104,7 +112,7 @@ void ChildProcess::stop() {
 }
 
 bool runQuietly(const std::vector<std::string>& argv) {
-    pid_t pid = spawn(argv, -1, true);
+    pid_t pid = spawn(argv, -1, -1, true);
     if (pid < 0) return false;
     int status = 0;
     if (::waitpid(pid, &status, 0) != pid) return false;

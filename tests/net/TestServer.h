@@ -11,8 +11,9 @@ namespace nettest {
 // The full path of a program found on PATH, or "" when there is none.
 std::string findProgram(const std::string& name);
 
-// A program run as a child process with its stdout on a pipe. The child is
-// killed and reaped when the object goes.
+// A program run as a child process with its stdin and stdout on pipes (its
+// stdin stays open while the object lives). The child is killed and reaped
+// when the object goes.
 class ChildProcess {
 public:
     ChildProcess() = default;
@@ -32,6 +33,7 @@ public:
 private:
     pid_t _pid = -1;
     int _out = -1;
+    int _in = -1;
     std::string _buffer;
 };
 

@@ -118,7 +118,8 @@ public:
     std::size_t activeCount() const;
 
     // Moves every transfer on without blocking and delivers the outcomes of
-    // those that ended. Callbacks may send, cancel and poll again.
+    // those that ended. Callbacks may send and cancel; a poll() from inside a
+    // callback does nothing (the outer one goes on delivering).
     void poll();
     // Blocks until some transfer has socket activity or `maxMs` have passed.
     // For tests and tools that drive the client on their own; the main loop
