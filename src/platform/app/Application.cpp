@@ -5,10 +5,7 @@
 #include <algorithm>
 
 #include "platform/core/Log.h"
-
-#if QD_HAVE_DISPLAY
 #include "platform/display/Stage.h"
-#endif
 
 namespace platform::app {
 
@@ -27,10 +24,8 @@ void Application::resetForTests() { instance().reset(); }
 
 void Application::reset() {
     removeEventListeners();
-#if QD_HAVE_DISPLAY
     // The stage takes its real size with the first viewport.
     _stage = std::make_shared<display::Stage>(STAGE_HEIGHT, STAGE_HEIGHT);
-#endif
     _juggler = std::make_shared<anim::Juggler>("root");
     _tasks.clear();
     _hooks.clear();
@@ -54,9 +49,7 @@ void Application::setViewportSize(int pixelWidth, int pixelHeight) {
     _viewportHeight = pixelHeight;
     StageSize s = stageSizeFor(pixelWidth, pixelHeight);
     _stageSize = s;
-#if QD_HAVE_DISPLAY
     _stage->setStageSize(s.width, s.height);
-#endif
     dispatchEventWith(RESIZE, false,
                       Value::object({{"width", s.width},
                                      {"height", s.height},

@@ -15,15 +15,9 @@
 #include "platform/core/Time.h"
 #include "platform/store/Store.h"
 
-#if QD_HAVE_DISPLAY
-#include "platform/display/Renderer.h"
+#include "platform/display/RenderSupport.h"
 #include "platform/display/Stage.h"
-#include "platform/display/Texture.h"
-#else
-namespace platform::display {
-class Renderer {};
-}  // namespace platform::display
-#endif
+#include "platform/display/Touch.h"
 
 namespace platform::app {
 
@@ -31,8 +25,7 @@ namespace {
 
 const char* const CHANNEL = "APP";
 constexpr double EPSILON = 1e-9;
-
-enum TouchKind { TOUCH_BEGAN, TOUCH_MOVED, TOUCH_ENDED, TOUCH_HOVER };
+using display::TouchPhase;
 
 }  // namespace
 
@@ -71,11 +64,7 @@ void applyOptions(const Options& options, const std::string& programPath) {
 Host::Host(Options options) : _options(std::move(options)), _app(Application::instance()) {}
 
 Host::~Host() {
-    _drawer.reset();
-#if QD_HAVE_DISPLAY
-    // Textures outlive the renderer (they stay on the stage and in caches).
-    if (_renderer) display::Texture::forgetRenderer(_renderer);
-#endif
+    _drawer.reset();  // before the SDL renderer: textures forget their copies on it
     if (_renderer) SDL_DestroyRenderer(_renderer);
     if (_canvas) SDL_FreeSurface(_canvas);
     if (_window) SDL_DestroyWindow(_window);
@@ -131,9 +120,7 @@ bool Host::init(std::string& error) {
         return false;
     }
     SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
-#if QD_HAVE_DISPLAY
     _drawer = std::make_unique<display::Renderer>(_renderer);
-#endif
     if (_app.keepsAwake()) SDL_DisableScreenSaver();
     _startCounter = SDL_GetPerformanceCounter();
     updateViewport();
@@ -234,9 +221,9 @@ void Host::pollSdlEvents() {
                 const double sx = static_cast<double>(_app.stageSize().width) / std::max(1, ww);
                 const double sy = static_cast<double>(_app.stageSize().height) / std::max(1, wh);
                 if (e.type == SDL_MOUSEMOTION) {
-                    deliverTouch(_mouseDown ? TOUCH_MOVED : TOUCH_HOVER, e.motion.x * sx, e.motion.y * sy);
+                    deliverTouch(_mouseDown ? TouchPhase::Moved : TouchPhase::Hover, e.motion.x * sx, e.motion.y * sy);
                 } else if (e.button.button == SDL_BUTTON_LEFT) {
-                    deliverTouch(e.type == SDL_MOUSEBUTTONDOWN ? TOUCH_BEGAN : TOUCH_ENDED, e.button.x * sx,
+                    deliverTouch(e.type == SDL_MOUSEBUTTONDOWN ? TouchPhase::Began : TouchPhase::Ended, e.button.x * sx,
                                  e.button.y * sy);
                 }
                 break;
@@ -250,7 +237,7 @@ void Host::playScript() {
     using Kind = ScriptCommand::Kind;
     if (_tapUpPending) {
         _tapUpPending = false;
-        deliverTouch(TOUCH_ENDED, _tapX, _tapY);
+        deliverTouch(TouchPhase::Ended, _tapX, _tapY);
         return;
     }
     const double t = _lastNow;
@@ -261,14 +248,14 @@ void Host::playScript() {
                 _waitUntil = t + c.seconds;
                 continue;  // a wait of 0 goes straight on
             case Kind::Tap:
-                deliverTouch(TOUCH_BEGAN, c.x, c.y);
+                deliverTouch(TouchPhase::Began, c.x, c.y);
                 _tapUpPending = true;
                 _tapX = c.x;
                 _tapY = c.y;
                 break;
-            case Kind::Down: deliverTouch(TOUCH_BEGAN, c.x, c.y); break;
-            case Kind::Move: deliverTouch(_mouseDown ? TOUCH_MOVED : TOUCH_HOVER, c.x, c.y); break;
-            case Kind::Up: deliverTouch(TOUCH_ENDED, c.x, c.y); break;
+            case Kind::Down: deliverTouch(TouchPhase::Began, c.x, c.y); break;
+            case Kind::Move: deliverTouch(_mouseDown ? TouchPhase::Moved : TouchPhase::Hover, c.x, c.y); break;
+            case Kind::Up: deliverTouch(TouchPhase::Ended, c.x, c.y); break;
             case Kind::BackKey: _app.pressBackKey(); break;
             case Kind::Deactivate: _app.deactivate(); break;
             case Kind::Activate: _app.activate(); break;
@@ -280,29 +267,17 @@ void Host::playScript() {
     }
 }
 
-void Host::deliverTouch(int phase, double x, double y) {
-    if (phase == TOUCH_BEGAN) _mouseDown = true;
-    if (phase == TOUCH_ENDED) _mouseDown = false;
-#if QD_HAVE_DISPLAY
-    using P = display::TouchPhase;
-    P p = phase == TOUCH_BEGAN ? P::Began : phase == TOUCH_MOVED ? P::Moved : phase == TOUCH_ENDED ? P::Ended : P::Hover;
-    _app.stage()->processTouch(0, p, x, y);
-#else
-    (void)x;
-    (void)y;
-#endif
+void Host::deliverTouch(TouchPhase phase, double x, double y) {
+    if (phase == TouchPhase::Began) _mouseDown = true;
+    if (phase == TouchPhase::Ended) _mouseDown = false;
+    _app.stage()->processTouch(0, phase, x, y);
 }
 
 void Host::drawFrame(SDL_Surface* capture) {
-#if QD_HAVE_DISPLAY
-    const std::uint32_t color = _app.stage()->color();
-    SDL_SetRenderDrawColor(_renderer, (color >> 16) & 0xFF, (color >> 8) & 0xFF, color & 0xFF, 255);
-    SDL_RenderClear(_renderer);
-    _drawer->render(*_app.stage(), _app.renderScaleX(), _app.renderScaleY());
-#else
-    SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 255);
-    SDL_RenderClear(_renderer);
-#endif
+    // One scale for both axes: the stage's width is cut to whole units, so
+    // its last fraction of a unit stays blank at the right edge.
+    _drawer->setPixelScale(_app.renderScaleY());
+    _drawer->renderStage(*_app.stage());
     if (capture) SDL_RenderReadPixels(_renderer, nullptr, capture->format->format, capture->pixels, capture->pitch);
     SDL_RenderPresent(_renderer);
 }

@@ -68,7 +68,7 @@ private:
     bool turn();  // one turn of the loop; false to end
     void pollSdlEvents();
     void playScript();
-    void deliverTouch(int phase, double x, double y);
+    void deliverTouch(display::TouchPhase phase, double x, double y);
     void drawFrame(SDL_Surface* capture);
     void updateViewport();
     double now() const;
