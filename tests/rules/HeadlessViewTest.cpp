@@ -125,6 +125,32 @@ TEST_F(HeadlessView, DrawnCardIsFaceDownUntilItLands) {
     EXPECT_EQ(view.handView()->cardReference(), drawn);
 }
 
+TEST_F(HeadlessView, TouchesReachTheRulesOnlyWhileTheirControlTakesThem) {
+    CardList board = deal();
+    std::vector<std::string> taps;
+    for (const char* name : {IMinigameView::DECK_SELECTED, IMinigameView::BOARD_CARD_SELECTED,
+                             IMinigameView::JOCKER_SELECTED, IMinigameView::BUY_JOCKER})
+        view.events().addEventListener(name, [&](platform::Event& e) { taps.push_back(e.type()); }, owner);
+    view.updateDeckView(5);
+    EXPECT_FALSE(view.tapDeck()) << "the deal leaves the deck untouchable";
+    EXPECT_FALSE(view.tapBoardCard(board[0]));
+    view.enableDeck(true);
+    view.enableBoard(true);
+    view.enableJocker(true);
+    EXPECT_TRUE(view.tapDeck());
+    EXPECT_TRUE(view.tapBoardCard(board[0]));
+    EXPECT_FALSE(view.tapBoardCard(rules_test::card(2))) << "not on the board";
+    EXPECT_FALSE(view.tapBuyJocker()) << "hidden while a joker shows";
+    EXPECT_TRUE(view.tapJocker());
+
+    view.moveCardFromDeckToHand(rules_test::card(8));
+    EXPECT_FALSE(view.tapDeck()) << "no touches while the drawn card moves";
+    advance(0.31);
+    EXPECT_TRUE(view.tapDeck());
+    EXPECT_EQ(taps, (std::vector<std::string>{IMinigameView::DECK_SELECTED, IMinigameView::BOARD_CARD_SELECTED,
+                                              IMinigameView::JOCKER_SELECTED, IMinigameView::DECK_SELECTED}));
+}
+
 TEST_F(HeadlessView, EndShowRunsDeckThenJokers) {
     deal();
     view.showEndGameAnimation({}, {}, 0);

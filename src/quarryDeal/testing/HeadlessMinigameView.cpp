@@ -205,6 +205,46 @@ void HeadlessMinigameView::lockBuyJockerButton(bool lock) {
     _buyJockerLocked = lock;
 }
 
+// ---------------------------------------------------------------- touches
+
+bool HeadlessMinigameView::tapDeck() {
+    if (!_touchable || !_deckEnabled || !_deckVisible) return false;
+    return dispatchEventWith(DECK_SELECTED);
+}
+
+bool HeadlessMinigameView::boardTouch(const CardPtr& card, const char* eventName) {
+    auto view = boardViewOf(card);
+    if (!_touchable || !_boardEnabled || !view) return false;
+    return dispatchEventWith(eventName, false, viewData(view));
+}
+
+bool HeadlessMinigameView::tapBoardCard(const CardPtr& card) { return boardTouch(card, BOARD_CARD_SELECTED); }
+
+bool HeadlessMinigameView::hoverBoardCard(const CardPtr& card) { return boardTouch(card, BOARD_CARD_HOVERED); }
+
+bool HeadlessMinigameView::releaseBoardCard(const CardPtr& card) { return boardTouch(card, BOARD_CARD_UP); }
+
+bool HeadlessMinigameView::tapJocker() {
+    if (!_touchable || !_jockerEnabled) return false;
+    return dispatchEventWith(JOCKER_SELECTED, false, viewData(_jockerSlotEmpty ? nullptr : _jockerView));
+}
+
+bool HeadlessMinigameView::tapEndGame() {
+    if (!_touchable || !_endButtonsTouchable) return false;
+    return dispatchEventWith(END_GAME);
+}
+
+bool HeadlessMinigameView::tapBuyCards() {
+    if (!_touchable || !_endButtonsTouchable || _buyCardsLocked) return false;
+    return dispatchEventWith(BUY_CARDS);
+}
+
+bool HeadlessMinigameView::tapBuyJocker() {
+    // The buy button shows only while the joker slot is empty.
+    if (!_touchable || !_jockerSlotEmpty || _buyJockerLocked) return false;
+    return dispatchEventWith(BUY_JOCKER);
+}
+
 // ------------------------------------------------------------------ moves
 
 void HeadlessMinigameView::moveCardFromDeckToHand(const CardPtr& card) {

@@ -126,6 +126,17 @@ public:
 
     void clean() override;
 
+    // ---- touches: each raises its event only while that control takes
+    // touches, and answers whether a listener heard it
+    bool tapDeck();
+    bool tapBoardCard(const model::CardPtr& card);
+    bool hoverBoardCard(const model::CardPtr& card);
+    bool releaseBoardCard(const model::CardPtr& card);
+    bool tapJocker();
+    bool tapEndGame();
+    bool tapBuyCards();
+    bool tapBuyJocker();
+
     // ---- what tests read
     const std::vector<Call>& calls() const { return _calls; }
     std::size_t callCount(const std::string& operation) const;
@@ -160,6 +171,7 @@ private:
     std::size_t boardPosition(const interfaces::CardViewPtr& view) const;
     void removeFromBoard(const interfaces::CardViewPtr& view);
     std::shared_ptr<HeadlessCardView> makeView(const model::CardPtr& card) const;
+    bool boardTouch(const model::CardPtr& card, const char* eventName);
     void runEndThrow(const model::CardList& cards, bool jockers, std::function<void()> done);
 
     std::shared_ptr<platform::anim::Juggler> _clock;
