@@ -47,12 +47,12 @@ TEST(FormEncoding, ValueObjectBecomesFieldsInKeyOrder) {
     });
     FormFields expected = {
         {"text", "a b&c"},  {"whole", "3"}, {"wholeDouble", "2"},  {"fraction", "0.25"}, {"negative", "-1.5"},
-        {"yes", "1"},       {"no", "0"},    {"nothing", ""},       {"stars[]", "1"},     {"stars[]", "0"},
+        {"yes", "true"},    {"no", "0"},    {"nothing", ""},       {"stars[]", "1"},     {"stars[]", "0"},
         {"stars[]", "1"},   {"mixed[]", "x y"}, {"mixed[]", "4"}, {"mixed[]", "0"},
     };
     EXPECT_EQ(formFieldsFromValue(params), expected);
     EXPECT_EQ(encodeForm(formFieldsFromValue(Value::object({{"stars", Value::array({1, 0})}, {"mobile", true}}))),
-              "stars%5B%5D=1&stars%5B%5D=0&mobile=1");
+              "stars%5B%5D=1&stars%5B%5D=0&mobile=true");
 }
 
 TEST(FormEncoding, ObjectValuesAreLeftToTheCallerWithAWarning) {

@@ -236,7 +236,7 @@ TEST_F(ApiServerTest, CancelledOrOrphanedTransfersNeverCallBack) {
     Outcome cancelled, reset, destroyed;
     Lifetime resetOwner;
     auto destroyedOwner = std::make_unique<Lifetime>();
-    auto ping = [] { return Request::formPost(apiUrl("Ping&_c=1"), {{"mobile", "1"}}); };
+    auto ping = [] { return Request::formPost(apiUrl("Ping&_c=1"), {{"mobile", "true"}}); };
 
     Handle c = pump.send(ping(), cancelled, owner);
     pump.send(ping(), reset, resetOwner);
@@ -289,7 +289,7 @@ TEST_F(ApiServerTest, DroppedConnectionsAndTimeoutsAreTransferFailures) {
         fresh.setCaFile(caFile());
         if (c.clientDefault > 0) fresh.setDefaultTimeout(c.clientDefault);
         Pump p(fresh);
-        Request r = Request::formPost(apiUrl("Ping&_c=1"), {{"mobile", "1"}});
+        Request r = Request::formPost(apiUrl("Ping&_c=1"), {{"mobile", "true"}});
         r.timeoutSeconds = c.timeout;
         Outcome out;
         p.send(r, out, owner);

@@ -48,7 +48,7 @@ std::string encodeForm(const FormFields& fields) {
 bool formValueText(const Value& v, std::string& out) {
     switch (v.type()) {
         case Value::Type::Null: out.clear(); return true;
-        case Value::Type::Bool: out.assign(1, v.asBool() ? '1' : '0'); return true;
+        case Value::Type::Bool: out = v.asBool() ? std::string("true") : std::string("0"); return true;
         case Value::Type::Int:
         case Value::Type::Double:
         case Value::Type::String: out = v.asString(); return true;

@@ -29,9 +29,10 @@ std::string encodeForm(const FormFields& fields);
 // - strings as they are;
 // - numbers as integers when they are whole ("3", not "3.0"), otherwise in
 //   the shortest text that reads back as the same number ("0.25");
-// - booleans as "1" and "0", the texts a PHP-style server reads back as true
-//   and false both by plain truthiness and by boolean validation (the words
-//   "true"/"false" would both read as true there);
+// - true as "true", the text the server receives for its flags (mobile,
+//   silent); false as "0": a PHP-style server reads "0" as false both by
+//   plain truthiness and by boolean validation, where the text "false" would
+//   read as true by truthiness;
 // - null as an empty text.
 // False (and `out` untouched) for objects, arrays, refs and functions.
 bool formValueText(const Value& v, std::string& out);
