@@ -54,8 +54,8 @@ void LocalNotifications::save() {
     if (!store) return;
     Value list = Value::array();
     for (const auto& n : scheduled()) list.push(toValue(n));
-    store->set("registered", _registered);
-    store->set("scheduled", list);
+    store->data()["registered"] = _registered;
+    store->data()["scheduled"] = list;
     store->flush();
 }
 
