@@ -188,8 +188,8 @@ public:
     bool isPausedAll() const { return _pausedAll; }
     void stopAll();
 
-    // Forgets plays that have ended; the main loop calls it every frame
-    // (queries do it as well).
+    // Forgets plays that have ended. Every play and query does it first; the
+    // main loop may also call it each frame to let go of finished sounds sooner.
     void update();
     // Plays that still sound or are held, over all groups.
     std::size_t instanceCount();
