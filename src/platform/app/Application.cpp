@@ -36,6 +36,7 @@ void Application::reset() {
     _renderingSuspended = false;
     _active = true;
     _keepAwake = false;
+    _fullScreenRequests = 0;
     _frameCount = 0;
     _startGeneration = 0;
     _openedUrls.clear();

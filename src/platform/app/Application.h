@@ -97,6 +97,10 @@ public:
     // Keeps the screen from dimming while the application runs.
     void keepAwake();
     bool keepsAwake() const { return _keepAwake; }
+    // Full-screen display of the stage. A desktop window stays as the player
+    // sized it; the request is only counted.
+    void requestFullScreen() { ++_fullScreenRequests; }
+    int fullScreenRequests() const { return _fullScreenRequests; }
     // Opening addresses is left to the device; the desktop only logs them.
     void openUrl(const std::string& url);
     const std::vector<std::string>& openedUrls() const { return _openedUrls; }
@@ -124,6 +128,7 @@ private:
     bool _renderingSuspended = false;
     bool _active = true;
     bool _keepAwake = false;
+    int _fullScreenRequests = 0;
     long long _frameCount = 0;
     int _startGeneration = 0;
     std::vector<std::string> _openedUrls;

@@ -100,6 +100,17 @@ bool Host::init(std::string& error) {
     }
     _sdlStarted = true;
     IMG_Init(IMG_INIT_PNG);
+    if (!_options.headless) {
+        // Without a display SDL falls back to drivers that show nothing; a
+        // window is only real on another one, or when asked for by name.
+        const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+        const char* asked = std::getenv("SDL_VIDEODRIVER");
+        if ((driver == "offscreen" || driver == "dummy") && !(asked && *asked)) {
+            error = "no display to open a window on (SDL video driver \"" + driver + "\")";
+            _windowFailed = true;
+            return false;
+        }
+    }
 
     if (_options.headless) {
         _canvas = SDL_CreateRGBSurfaceWithFormat(0, _options.width, _options.height, 32, SDL_PIXELFORMAT_ARGB8888);
@@ -151,8 +162,10 @@ int Host::run() {
         Log::error(CHANNEL, "run() without a successful init()");
         return 1;
     }
+    const char* driver = SDL_GetCurrentVideoDriver();
     Log::info(CHANNEL, std::string(_options.headless ? "headless" : "window") + " run, stage " +
-                           std::to_string(_app.stageSize().width) + "x" + std::to_string(_app.stageSize().height));
+                           std::to_string(_app.stageSize().width) + "x" + std::to_string(_app.stageSize().height) +
+                           ", video driver " + (driver ? driver : "none"));
     while (turn()) {
     }
     if (!_options.screenshot.empty() && !saveScreenshot(_options.screenshot)) _exitCode = 1;
