@@ -7,10 +7,13 @@
 
 #include <filesystem>
 
+#include "platform/display/Image.h"
+#include "platform/display/Quad.h"
 #include "platform/display/RenderSupport.h"
 #include "platform/display/RenderTestScene.h"
 #include "platform/display/RenderTexture.h"
 #include "platform/display/Stage.h"
+#include "platform/display/TextureAtlas.h"
 
 using namespace platform::display;
 
@@ -27,7 +30,32 @@ struct SoftwareCanvas {
         if (sdl) SDL_DestroyRenderer(sdl);
         if (surface) SDL_FreeSurface(surface);
     }
+    std::uint32_t rgb(int x, int y) const {
+        return static_cast<const std::uint32_t*>(surface->pixels)[y * surface->pitch / 4 + x] & 0xFFFFFF;
+    }
 };
+
+// Draws `root` on a fresh canvas and gives the renderer's draw-call count.
+int drawOn(SoftwareCanvas& canvas, DisplayObject& root, std::uint32_t clear = 0x000000) {
+    Renderer renderer(canvas.sdl);
+    renderer.clear(clear);
+    renderer.render(root);
+    SDL_RenderFlush(canvas.sdl);
+    return renderer.drawCalls();
+}
+
+// 8 x 8: left half red, right half blue, the top-left 2 x 2 white. The
+// checks look at the middle of areas, away from where scaling blends.
+TextureAtlasPtr smallAtlas() {
+    std::vector<std::uint32_t> px(8 * 8);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x) px[y * 8 + x] = x < 2 && y < 2 ? 0xFFFFFFFFu : x < 4 ? 0xFFFF0000u : 0xFF0000FFu;
+    auto atlas = std::make_shared<TextureAtlas>(Texture::fromPixels(8, 8, px.data()));
+    atlas->addRegion("all", {{0, 0, 8, 8}, std::nullopt, false});
+    atlas->addRegion("red", {{0, 0, 4, 8}, std::nullopt, false});
+    atlas->addRegion("turned", {{0, 0, 8, 4}, std::nullopt, true});
+    return atlas;
+}
 
 std::string artefact(const std::string& name) {
     std::filesystem::create_directories(QD_TEST_ARTIFACTS_DIR);
@@ -59,6 +87,98 @@ TEST_F(RenderTest, SceneProbesMatchAtScaleOneAndTwo) {
         for (const auto& f : failures) ADD_FAILURE() << f;
         RecordProperty("generatedFont", scene.generatedFont ? "yes" : "no");
     }
+}
+
+TEST(Renderer, BatchesConsecutiveTrianglesOfOneTexture) {
+    auto atlas = smallAtlas();
+    auto root = std::make_shared<Sprite>();
+    for (int i = 0; i < 10; ++i) {
+        auto img = std::make_shared<Image>(atlas->getTexture(i % 2 ? "all" : "red"));
+        img->setPosition(i * 3, i * 2);
+        img->setRotation(0.1 * i);
+        root->addChild(img);
+    }
+    SoftwareCanvas canvas(64, 64);
+    EXPECT_EQ(drawOn(canvas, *root), 1);
+    // A plain colour quad between them splits the batch in three.
+    root->addChildAt(std::make_shared<Quad>(5, 5, 0x00FF00), 5);
+    EXPECT_EQ(drawOn(canvas, *root), 3);
+    // Hidden and fully transparent objects draw nothing.
+    root->getChildAt(5)->setVisible(false);
+    EXPECT_EQ(drawOn(canvas, *root), 1);
+    root->setAlpha(0);
+    EXPECT_EQ(drawOn(canvas, *root), 0);
+}
+
+TEST(Renderer, AlphaMultipliesDownTheTreeAndColourTints) {
+    auto root = std::make_shared<Sprite>();
+    auto group = std::make_shared<Sprite>();
+    group->setAlpha(0.5);
+    root->addChild(group);
+    auto q = std::make_shared<Quad>(10, 10, 0xFFFFFF);
+    q->setAlpha(0.5);
+    group->addChild(q);
+    auto tinted = std::make_shared<Image>(Texture::solid(4, 4, 0xFFFFFFFF));
+    tinted->setColor(0x00FF00);
+    tinted->setPosition(12, 0);
+    root->addChild(tinted);
+    SoftwareCanvas canvas(20, 20);
+    drawOn(canvas, *root);
+    std::uint32_t c = canvas.rgb(5, 5);
+    EXPECT_NEAR(int(c >> 16), 64, 3);  // white at a quarter over black
+    EXPECT_EQ(canvas.rgb(13, 1), 0x00FF00u);
+}
+
+TEST(Renderer, TurnedAtlasRegionsAndMirroringDrawTheRightWayUp) {
+    auto atlas = smallAtlas();
+    // "turned" keeps a 4 x 8 picture turned clockwise in the 8 x 4 area
+    // (0, 0, 8, 4). Upright, the area's right column is the picture's top
+    // row, so the picture's top half is blue, its bottom half red, and the
+    // area's white top-left corner is the picture's bottom-left one.
+    auto img = std::make_shared<Image>(atlas->getTexture("turned"));
+    img->setScale(4);
+    SoftwareCanvas canvas(40, 40);
+    drawOn(canvas, *img);
+    EXPECT_EQ(canvas.rgb(3, 6), 0x0000FFu);
+    EXPECT_EQ(canvas.rgb(13, 6), 0x0000FFu);
+    EXPECT_EQ(canvas.rgb(12, 24), 0xFF0000u);
+    EXPECT_EQ(canvas.rgb(4, 28), 0xFFFFFFu);
+    EXPECT_EQ(canvas.rgb(20, 1), 0x000000u);  // 16 wide, not 32
+    // Mirrored about its own left edge and moved back into view.
+    auto mirrored = std::make_shared<Image>(atlas->getTexture("all"));
+    mirrored->setScale(4);
+    mirrored->setScaleX(-4);
+    mirrored->setX(32);
+    drawOn(canvas, *mirrored);
+    EXPECT_EQ(canvas.rgb(28, 4), 0xFFFFFFu);
+    EXPECT_EQ(canvas.rgb(2, 10), 0x0000FFu);
+}
+
+TEST(RenderTexture, DrawsASubtreeReadsBackAndShowsAsAnImage) {
+    auto rt = RenderTexture::create(10, 10, 2);
+    ASSERT_NE(rt, nullptr);
+    EXPECT_EQ(rt->width(), 10);
+    EXPECT_EQ(rt->contentPixelWidth(), 20);
+    auto tree = std::make_shared<Sprite>();
+    auto q = std::make_shared<Quad>(5, 5, 0xFF0000);
+    q->setPosition(5, 0);
+    tree->addChild(q);
+    rt->draw(*tree);
+    EXPECT_EQ(rt->pixelAt(15, 2), 0xFFFF0000u);  // (7.5, 1) in points
+    EXPECT_EQ(rt->pixelAt(5, 2), 0u);           // still transparent
+    // Shown by an image: the GPU copy follows later drawings.
+    auto img = std::make_shared<Image>(rt);
+    SoftwareCanvas canvas(10, 10);
+    drawOn(canvas, *img, 0x101010);
+    EXPECT_EQ(canvas.rgb(7, 1), 0xFF0000u);
+    EXPECT_EQ(canvas.rgb(2, 1), 0x101010u);
+    q->setColor(0x00FF00);
+    Matrix moved(1, 0, 0, 1, -5, 0);
+    rt->draw(*tree, &moved);
+    drawOn(canvas, *img, 0x101010);
+    EXPECT_EQ(canvas.rgb(2, 1), 0x00FF00u);
+    rt->clear();
+    EXPECT_EQ(rt->pixelAt(15, 2), 0u);
 }
 
 }  // namespace

@@ -283,19 +283,18 @@ BitmapFontPtr FontRegistry::get(const std::string& name) const {
     return it == _fonts.end() ? nullptr : it->second;
 }
 
-BitmapFontPtr FontRegistry::defaultFont() const {
-    if (auto f = get(_defaultName)) return f;
-    return _order.empty() ? nullptr : get(_order.front());
+std::string FontRegistry::defaultFontName() const {
+    if (has(_defaultName)) return _defaultName;
+    return _order.empty() ? std::string() : _order.front();
 }
 
 BitmapFontPtr FontRegistry::resolve(const std::string& name) {
     if (auto f = get(name)) return f;
-    BitmapFontPtr fallback = defaultFont();
-    if (_reportedUnknown.insert(name).second) {
+    const std::string fallback = defaultFontName();
+    if (_reportedUnknown.insert(name).second)
         Log::warn(LOG_CHANNEL, "no bitmap font \"" + name + "\"; using " +
-                                   (fallback ? "\"" + fallback->name() + "\"" : std::string("nothing")));
-    }
-    return fallback;
+                                   (fallback.empty() ? std::string("nothing") : "\"" + fallback + "\""));
+    return get(fallback);
 }
 
 }  // namespace platform::display

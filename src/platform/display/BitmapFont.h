@@ -116,7 +116,9 @@ public:
         _defaultName = name;
         ++_version;
     }
-    BitmapFontPtr defaultFont() const;
+    BitmapFontPtr defaultFont() const { return get(defaultFontName()); }
+    // The name the default font is registered under; "" when there is none.
+    std::string defaultFontName() const;
     // Changes with every registration, so text fields know to look again.
     std::uint64_t version() const { return _version; }
 

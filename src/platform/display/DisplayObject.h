@@ -19,9 +19,19 @@
 
 namespace platform::display {
 
+class DisplayObject;
 class DisplayObjectContainer;
 class RenderSupport;
 class Stage;
+
+// Draws an object in place of its own render() wherever a container draws
+// it as a child (filters do this). The container has already applied the
+// object's transform and alpha to `support`.
+class RenderHook {
+public:
+    virtual ~RenderHook() = default;
+    virtual void render(DisplayObject& object, RenderSupport& support) = 0;
+};
 
 // Names of the events the display tree raises.
 struct DisplayEvents {
@@ -127,6 +137,10 @@ public:
     // Draws the object itself (not its transform: the caller has applied it).
     // Subclasses add new kinds of drawables by overriding this.
     virtual void render(RenderSupport& support);
+    // When set, a container drawing this object calls the hook instead of
+    // render(); bounds and hit tests stay the object's own. nullptr removes it.
+    void setRenderHook(std::shared_ptr<RenderHook> hook) { _renderHook = std::move(hook); }
+    const std::shared_ptr<RenderHook>& renderHook() const { return _renderHook; }
 
     // ---- life
     // Drops every listener and marks the object disposed: tweens on it end.
@@ -167,6 +181,7 @@ private:
     bool _visible = true, _touchable = true, _disposed = false;
     std::string _name;
     DisplayObjectContainer* _parent = nullptr;
+    std::shared_ptr<RenderHook> _renderHook;
     mutable Matrix _transform;
     mutable bool _transformDirty = true;
 };

@@ -148,7 +148,7 @@ void Renderer::clear(std::uint32_t rgb) {
 
 void Renderer::render(DisplayObject& root) {
     _drawCalls = _triangles = 0;
-    if (!_renderer || !root.visible()) return;
+    if (!_renderer || !root.visible() || root.alpha() <= 0.0) return;
     SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
     RenderSupport support(_renderer, Matrix(_pixelScale, 0, 0, _pixelScale, 0, 0));
     support.pushState(root.transformationMatrix(), root.alpha());

@@ -44,7 +44,7 @@ RenderTexture::~RenderTexture() {
 }
 
 void RenderTexture::draw(DisplayObject& object, const Matrix* transform, double alpha) {
-    if (!_renderer || !object.visible()) return;
+    if (!_renderer || !object.visible() || object.alpha() * alpha <= 0.0) return;
     RenderSupport support(_renderer, Matrix(scale(), 0, 0, scale(), 0, 0));
     support.pushState(transform ? *transform : object.transformationMatrix(), object.alpha() * alpha);
     object.render(support);
