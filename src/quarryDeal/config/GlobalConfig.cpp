@@ -82,7 +82,10 @@ int GlobalConfig::gameHeight;
 bool GlobalConfig::ALLOWLANGUAGESELECT;
 bool GlobalConfig::isWeb;
 
-GlobalConfig::StateHolderMakers GlobalConfig::_makers;
+GlobalConfig::StateHolderMakers& GlobalConfig::makers() {
+    static StateHolderMakers held;
+    return held;
+}
 
 // Every field gets its value here, in one place. Defined after the fields,
 // so it runs after their construction.
@@ -164,14 +167,14 @@ void GlobalConfig::applyBuildEnvironment() {
 }
 
 void GlobalConfig::setStateHolderMakers(StateHolderMakers makers) {
-    _makers = std::move(makers);
+    GlobalConfig::makers() = std::move(makers);
     makeStateHolders();
 }
 
 void GlobalConfig::makeStateHolders() {
-    if (!player && _makers.player) player = _makers.player();
-    if (!notificationsData && _makers.notificationsData) notificationsData = _makers.notificationsData();
-    if (!requestTimer && _makers.requestTimer) requestTimer = _makers.requestTimer();
+    if (!player && makers().player) player = makers().player();
+    if (!notificationsData && makers().notificationsData) notificationsData = makers().notificationsData();
+    if (!requestTimer && makers().requestTimer) requestTimer = makers().requestTimer();
 }
 
 }  // namespace quarryDeal::config

@@ -123,7 +123,9 @@ public:
 private:
     static void applyEnvironmentOverrides();
     static void makeStateHolders();
-    static StateHolderMakers _makers;
+    // Made on first use, so a model may register its makers while the
+    // program's statics are still being set up.
+    static StateHolderMakers& makers();
 };
 
 }  // namespace quarryDeal::config
