@@ -154,6 +154,37 @@ TEST(Renderer, TurnedAtlasRegionsAndMirroringDrawTheRightWayUp) {
     EXPECT_EQ(canvas.rgb(2, 10), 0x0000FFu);
 }
 
+// Draws a green square where the object is, in the object's frame.
+struct GreenSquareHook : RenderHook {
+    int calls = 0;
+    void render(DisplayObject&, RenderSupport& support) override {
+        ++calls;
+        support.drawRect({0, 0, 4, 4}, 0x00FF00);
+    }
+};
+
+TEST(Renderer, ARenderHookDrawsInPlaceOfTheObjectWhereverItIsDrawn) {
+    auto root = std::make_shared<Sprite>();
+    auto child = std::make_shared<Quad>(10, 10, 0xFF0000);
+    child->setPosition(2, 2);
+    root->addChild(child);
+    auto hook = std::make_shared<GreenSquareHook>();
+    child->setRenderHook(hook);
+    SoftwareCanvas canvas(16, 16);
+    drawOn(canvas, *root);
+    EXPECT_EQ(canvas.rgb(3, 3), 0x00FF00u);   // the hook, moved with the child
+    EXPECT_EQ(canvas.rgb(9, 9), 0x000000u);   // not the quad itself
+    drawOn(canvas, *child);                    // as the root of a render
+    auto rt = RenderTexture::create(16, 16);
+    rt->draw(*child);                          // into a render texture
+    EXPECT_EQ(rt->pixelAt(3, 3), 0xFF00FF00u);
+    EXPECT_EQ(hook->calls, 3);
+    EXPECT_EQ(child->getBounds(root.get()), Rectangle(2, 2, 10, 10));  // bounds stay the object's
+    child->setRenderHook(nullptr);
+    drawOn(canvas, *root);
+    EXPECT_EQ(canvas.rgb(9, 9), 0xFF0000u);
+}
+
 TEST(RenderTexture, DrawsASubtreeReadsBackAndShowsAsAnImage) {
     auto rt = RenderTexture::create(10, 10, 2);
     ASSERT_NE(rt, nullptr);

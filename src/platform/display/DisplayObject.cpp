@@ -135,6 +135,11 @@ DisplayObject* DisplayObject::hitTest(const Point& localPoint) {
 
 void DisplayObject::render(RenderSupport&) {}
 
+void DisplayObject::draw(RenderSupport& support) {
+    if (std::shared_ptr<RenderHook> hook = _renderHook) hook->render(*this, support);  // the hook may replace itself
+    else render(support);
+}
+
 void DisplayObject::dispose() {
     _disposed = true;
     removeEventListeners();

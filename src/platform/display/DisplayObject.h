@@ -137,10 +137,13 @@ public:
     // Draws the object itself (not its transform: the caller has applied it).
     // Subclasses add new kinds of drawables by overriding this.
     virtual void render(RenderSupport& support);
-    // When set, a container drawing this object calls the hook instead of
-    // render(); bounds and hit tests stay the object's own. nullptr removes it.
+    // When set, drawing this object (as a child, as the root of a render or
+    // into a render texture) calls the hook instead of render(); bounds and
+    // hit tests stay the object's own. nullptr removes it.
     void setRenderHook(std::shared_ptr<RenderHook> hook) { _renderHook = std::move(hook); }
     const std::shared_ptr<RenderHook>& renderHook() const { return _renderHook; }
+    // Draws through the hook when there is one, else render().
+    void draw(RenderSupport& support);
 
     // ---- life
     // Drops every listener and marks the object disposed: tweens on it end.

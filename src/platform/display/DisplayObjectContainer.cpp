@@ -146,8 +146,7 @@ void DisplayObjectContainer::render(RenderSupport& support) {
         DisplayObject* child = _children[i].get();
         if (!child->visible() || child->alpha() <= 0.0) continue;
         support.pushState(child->transformationMatrix(), child->alpha());
-        if (std::shared_ptr<RenderHook> hook = child->renderHook()) hook->render(*child, support);
-        else child->render(support);
+        child->draw(support);
         support.popState();
     }
 }

@@ -152,7 +152,7 @@ void Renderer::render(DisplayObject& root) {
     SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
     RenderSupport support(_renderer, Matrix(_pixelScale, 0, 0, _pixelScale, 0, 0));
     support.pushState(root.transformationMatrix(), root.alpha());
-    root.render(support);
+    root.draw(support);
     support.flush();
     _drawCalls = support.drawCalls();
     _triangles = support.trianglesDrawn();

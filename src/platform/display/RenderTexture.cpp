@@ -47,7 +47,7 @@ void RenderTexture::draw(DisplayObject& object, const Matrix* transform, double 
     if (!_renderer || !object.visible() || object.alpha() * alpha <= 0.0) return;
     RenderSupport support(_renderer, Matrix(scale(), 0, 0, scale(), 0, 0));
     support.pushState(transform ? *transform : object.transformationMatrix(), object.alpha() * alpha);
-    object.render(support);
+    object.draw(support);
     support.flush();
     SDL_RenderFlush(_renderer);
     _drawCalls = support.drawCalls();
