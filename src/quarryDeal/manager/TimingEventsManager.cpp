@@ -74,7 +74,7 @@ void TimingEventsManager::initServerTime(double referenceMs) {
 
 double TimingEventsManager::registerEvent(const std::string& name, double finishAt, double repetition,
                                           bool repeatable, std::uint32_t /*maximum*/, bool fromNow) {
-    platform::Log::info(config::ConsoleChannelNames::REFILL, "registerEvent " + name + " " + numberText(finishAt));
+    platform::Log::debug(config::ConsoleChannelNames::REFILL, "registerEvent " + name + " " + numberText(finishAt));
     for (const auto& running : _items)
         if (running->eventName == name) return running->finishAt;
 
