@@ -85,7 +85,7 @@ TEST_F(RenderTest, SceneProbesMatchAtScaleOneAndTwo) {
         IMG_SavePNG(canvas.surface, artefact("display-render-test-x" + std::to_string(int(scale)) + ".png").c_str());
         auto failures = rendertest::checkRenderTestPicture(canvas.surface, scale);
         for (const auto& f : failures) ADD_FAILURE() << f;
-        RecordProperty("generatedFont", scene.generatedFont ? "yes" : "no");
+        EXPECT_TRUE(scene.generatedFont) << "the build's font rundschrift was not found under " << QD_TEST_APP_DIR;
     }
 }
 
