@@ -53,9 +53,6 @@ public:
     // record: the session then takes its error path.
     static constexpr int EX_SEED_UNUSABLE = 1;
 
-    // Day length of the daily reward, ms.
-    static constexpr std::int64_t DAY_MS = 86400000;
-
     // The one store, made (and its two persistent stores opened) on first use.
     static OfflineProgressManager& getInstance();
     static OfflineProgressManager& instance() { return getInstance(); }
@@ -136,6 +133,21 @@ public:
 
 private:
     OfflineProgressManager();
+
+    void answerInit();
+    // Seeds or refreshes the store from the seed, refreshes the chests,
+    // grants the daily reward, stamps x_time and lL; written.
+    void applyConfig(const platform::Value& seed);
+    // The record as the session reads it (see initData in the source).
+    platform::Value initData();
+    // The end of unlimited lives as stored: a negative marker unscaled,
+    // otherwise seconds.
+    static double storedUnlimitedEnd();
+    void storeCoins();
+    void buy(const platform::Value& params, bool answer);
+    void useBooster(const platform::Value& params, bool answer);
+    void collectChest(const platform::Value& params, bool answer);
+    void levelFinished(const platform::Value& params);
 
     class Impl;
     std::unique_ptr<Impl> _impl;
