@@ -50,6 +50,7 @@ std::string GlobalConfig::LOCALE;
 std::optional<std::string> GlobalConfig::FB_AT;
 std::optional<std::string> GlobalConfig::FB_REQUEST_IDS;
 std::string GlobalConfig::FB_USER_CURRENCY;
+std::string GlobalConfig::CA_FILE;
 
 std::string GlobalConfig::API_TOKEN;
 std::string GlobalConfig::phpSessionId;
@@ -110,6 +111,7 @@ void GlobalConfig::resetToDefaults() {
     FB_AT.reset();
     FB_REQUEST_IDS.reset();
     FB_USER_CURRENCY = "USD";
+    CA_FILE.clear();
 
     API_TOKEN.clear();
     phpSessionId.clear();
@@ -158,6 +160,7 @@ void GlobalConfig::applyEnvironmentOverrides() {
     overrideFrom("QD_APP_FB_NAME", APP_FB_NAME);
     overrideFrom("QD_OG_ASSETS_URL", OG_ASSETS_URL);
     overrideFrom("QD_ASSETS_URL", ASSETS_URL);
+    overrideFrom("QD_CA_FILE", CA_FILE);
 }
 
 void GlobalConfig::applyBuildEnvironment() {

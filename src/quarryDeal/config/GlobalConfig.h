@@ -7,7 +7,7 @@
 // Endpoints and Facebook values are settings. The built-in values are
 // placeholders; each can be replaced at run time by an environment variable
 // (QD_API_URL, QD_FACEBOOK_APP_ID, QD_APP_FB_URL, QD_APP_FB_NAME,
-// QD_OG_ASSETS_URL, QD_ASSETS_URL), read by resetToDefaults(), which runs
+// QD_OG_ASSETS_URL, QD_ASSETS_URL, QD_CA_FILE), read by resetToDefaults(), which runs
 // once at program start and again whenever tests call it.
 #pragma once
 
@@ -61,6 +61,9 @@ public:
     static std::optional<std::string> FB_AT;
     static std::optional<std::string> FB_REQUEST_IDS;
     static std::string FB_USER_CURRENCY;
+    // A PEM file of the roots trusted for the game server's certificate;
+    // empty (the default): the system's roots. Verification always stays on.
+    static std::string CA_FILE;
 
     // ---- Session values ----
     static std::string API_TOKEN;

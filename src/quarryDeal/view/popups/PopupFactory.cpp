@@ -15,7 +15,8 @@ std::shared_ptr<BasePopup> PopupFactory::createPopupByName(const std::string& na
 }
 
 std::shared_ptr<BasePopup> PopupFactory::openPopup(const std::string& name, const platform::Value& data,
-                                                   const std::string&) {
+                                                   const std::string& layerName) {
+    if (_opener) return _opener(name, data, layerName);
     return createPopupByName(name, data);
 }
 

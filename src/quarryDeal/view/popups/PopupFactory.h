@@ -2,6 +2,7 @@
 // popup layers. Until the popup classes exist, every name makes nothing.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -24,8 +25,18 @@ public:
     std::shared_ptr<BasePopup> openPopup(const std::string& name, const platform::Value& data = {},
                                          const std::string& layerName = "");
 
+    // A stand-in for openPopup (tests record what is asked of the factory):
+    // while set, openPopup hands its arguments to it and returns its result
+    // instead of making and queueing a popup. An empty opener restores the
+    // normal way.
+    using Opener = std::function<std::shared_ptr<BasePopup>(const std::string& name, const platform::Value& data,
+                                                            const std::string& layerName)>;
+    void setOpener(Opener opener) { _opener = std::move(opener); }
+
 private:
     PopupFactory() = default;
+
+    Opener _opener;
 };
 
 }  // namespace quarryDeal::view
