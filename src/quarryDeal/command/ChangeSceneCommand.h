@@ -1,13 +1,15 @@
+// "changeSceneCommand" {sceneName, overlayScene (absent: false),
+// additionalScenesToPreload, ...scene data}: has the scene controller change
+// to the scene. The scene data is the message without its action and command.
 #pragma once
 
-#include "quarryDeal/command/StandInCommand.h"
+#include "quarryDeal/command/SceneCommand.h"
 
 namespace quarryDeal::command {
 
-// Logs what it is asked until the real command takes its place.
-class ChangeSceneCommand : public StandInCommand {
+class ChangeSceneCommand : public SceneCommand {
 public:
-    ChangeSceneCommand() : StandInCommand("ChangeSceneCommand") {}
+    void execute(const platform::Value& message) override;
 };
 
 }  // namespace quarryDeal::command

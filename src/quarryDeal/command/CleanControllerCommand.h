@@ -1,13 +1,14 @@
+// "cleanControllerCommand" {controllerName}: has the factory clean the live
+// controller of that name and forget it.
 #pragma once
 
-#include "quarryDeal/command/StandInCommand.h"
+#include "quarryDeal/command/SceneCommand.h"
 
 namespace quarryDeal::command {
 
-// Logs what it is asked until the real command takes its place.
-class CleanControllerCommand : public StandInCommand {
+class CleanControllerCommand : public SceneCommand {
 public:
-    CleanControllerCommand() : StandInCommand("CleanControllerCommand") {}
+    void execute(const platform::Value& message) override;
 };
 
 }  // namespace quarryDeal::command
