@@ -1,0 +1,358 @@
+#include "quarryDeal/manager/RemoteManager.h"
+
+#include <algorithm>
+#include <array>
+
+#include "platform/anim/Juggler.h"
+#include "platform/app/Application.h"
+#include "platform/core/Base64.h"
+#include "platform/core/Log.h"
+#include "platform/net/HttpClient.h"
+#include "quarryDeal/config/ConsoleChannelNames.h"
+#include "quarryDeal/config/GlobalConfig.h"
+#include "quarryDeal/config/PopupNames.h"
+#include "quarryDeal/config/RequestNames.h"
+#include "quarryDeal/config/SaveProgressEvents.h"
+#include "quarryDeal/manager/JugglerManager.h"
+#include "quarryDeal/utils/ObjectDumper.h"
+#include "quarryDeal/view/popups/PopupFactory.h"
+
+namespace quarryDeal::manager {
+
+using config::GlobalConfig;
+using config::RequestNames;
+using platform::Log;
+using platform::Value;
+
+namespace {
+
+const char* const CHANNEL = config::ConsoleChannelNames::REMOTE_CHANNEL;
+
+// Parameter names whose values never reach a log line.
+constexpr std::array<std::string_view, 7> SECRET_KEYS = {"fb_at",   "api_token", "session_id", "receipt",
+                                                          "signature", "encKey",  "jsonData"};
+
+bool isSecretKey(std::string_view key) {
+    return std::find(SECRET_KEYS.begin(), SECRET_KEYS.end(), key) != SECRET_KEYS.end();
+}
+
+std::shared_ptr<RequestSender>& senderSlot() {
+    static std::shared_ptr<RequestSender> sender;
+    return sender;
+}
+
+bool isNumber(const Value& ex, int code) { return ex.isNumber() && ex.asNumber() == code; }
+
+// ex 0, or the text "0".
+bool isSuccess(const Value& ex) { return isNumber(ex, 0) || (ex.isString() && ex.asString() == "0"); }
+
+std::string exText(const Value& ex) { return ex.isNull() ? std::string("none") : ex.toJsonText(); }
+
+// Stops everything on the root clock, as the maintenance popup does once shown.
+void stopRootClock() {
+    auto root = JugglerManager::instance().root();
+    if (!root) root = platform::app::Application::instance().juggler();
+    if (root) root->purge();
+}
+
+}  // namespace
+
+struct RemoteManager::QueuedRequest {
+    std::string name;
+    std::string method;
+    Value data;
+};
+
+// ---------------------------------------------------------------------------
+// HttpRequestSender
+
+RequestSender::Handle HttpRequestSender::send(const OutgoingRequest& request, const platform::Lifetime& owner,
+                                              Completion onComplete, Failure onFailure) {
+    auto& client = platform::net::HttpClient::instance();
+    if (!GlobalConfig::CA_FILE.empty() && client.caFile() != GlobalConfig::CA_FILE)
+        client.setCaFile(GlobalConfig::CA_FILE);
+    auto r = platform::net::Request::formPost(request.url, request.fields);
+    r.name = request.name;
+    return client.send(
+        std::move(r), owner,
+        [done = std::move(onComplete)](const platform::net::Response& response) { done(response.body); },
+        [failed = std::move(onFailure)](const platform::net::TransferError& error) { failed(error.message); });
+}
+
+void HttpRequestSender::cancel(Handle handle) { platform::net::HttpClient::instance().cancel(handle); }
+
+// ---------------------------------------------------------------------------
+// RemoteManager: set-up
+
+std::shared_ptr<RemoteManager> RemoteManager::create() {
+    return std::shared_ptr<RemoteManager>(new RemoteManager(sender()));
+}
+
+void RemoteManager::setSender(std::shared_ptr<RequestSender> sender) { senderSlot() = std::move(sender); }
+
+std::shared_ptr<RequestSender> RemoteManager::sender() {
+    if (!senderSlot()) senderSlot() = std::make_shared<HttpRequestSender>();
+    return senderSlot();
+}
+
+void RemoteManager::resetForTests() { senderSlot().reset(); }
+
+RemoteManager::RemoteManager(std::shared_ptr<RequestSender> sender)
+    : _sender(std::move(sender)), _baseUrl(GlobalConfig::API_URL) {}
+
+// A transfer in progress is tied to _work: the transport drops it once the
+// client is gone.
+RemoteManager::~RemoteManager() = default;
+
+void RemoteManager::clean() {
+    if (_transfer) _sender->cancel(_transfer);
+    _transfer = 0;
+    if (_pendingCall) _pendingCall->cancel();
+    _pendingCall.reset();
+    _work.reset();
+    setBusy(false);
+}
+
+// ---------------------------------------------------------------------------
+// Sending
+
+void RemoteManager::getData(const std::string& requestName, const std::string& method, const Value& parameters,
+                            bool resend) {
+    if (requestName == RequestNames::SAVE_LEVEL_FINISHED ||
+        RequestNames::contains(RequestNames::OFFLINE_REQUESTS, requestName))
+        return;
+    if (resend) {
+        if (_queue.empty()) {
+            Log::info(CHANNEL, "nothing to send again for " + requestName);
+            return;
+        }
+    } else {
+        Value data = parameters.isObject() ? parameters.clone() : Value::object();
+        data.set("mobile", true);
+        _queue.push_back(std::make_shared<const QueuedRequest>(QueuedRequest{requestName, method, std::move(data)}));
+    }
+    if (!_busy) sendHead();
+}
+
+void RemoteManager::sendHead() {
+    if (_queue.empty()) {
+        setBusy(false);
+        return;
+    }
+    const QueuedRequest& head = *_queue.front();
+    if (head.method != "POST")
+        Log::warn(CHANNEL, head.name + " asked for the method \"" + head.method + "\"; requests travel as form posts");
+    Log::debug(CHANNEL, "Calling " + head.name + "\n" + utils::ObjectDumper::dump(loggable(head.data)));
+    _lastRequestName = head.name;
+    setBusy(true);
+    _transfer = _sender->send(
+        buildRequest(head), _work, [this](const std::string& body) { onReceiveDataComplete(body); },
+        [this](const std::string& error) { loaderEventHandler(error); });
+}
+
+void RemoteManager::callNext() { sendHead(); }
+
+void RemoteManager::retry() { sendHead(); }
+
+void RemoteManager::forceRetry() {
+    if (_transfer || _queue.empty()) return;
+    if (_pendingCall) _pendingCall->cancel();
+    _pendingCall.reset();
+    _retryCount = 1;
+    sendHead();
+}
+
+OutgoingRequest RemoteManager::buildRequest(const QueuedRequest& request) const {
+    OutgoingRequest out;
+    out.name = request.name;
+    out.fields = {{"api_token", GlobalConfig::API_TOKEN}, {"session_id", GlobalConfig::phpSessionId}};
+    if (request.name == RequestNames::LEVEL_FINISHED) {
+        out.url = _baseUrl + request.name;
+        out.fields.push_back({"data", scrambledPayload(request.data, GlobalConfig::X_KEY)});
+    } else {
+        out.url = _baseUrl + request.name + "&_c=1";
+        auto fields = formFields(request.data);
+        out.fields.insert(out.fields.end(), fields.begin(), fields.end());
+    }
+    return out;
+}
+
+void RemoteManager::schedule(void (RemoteManager::*step)(), double delay) {
+    if (_pendingCall) _pendingCall->cancel();
+    _pendingCall = JugglerManager::instance().ui()->delayedCall(
+        [this, step] {
+            auto hold = weak_from_this().lock();
+            _pendingCall.reset();
+            (this->*step)();
+        },
+        delay, &_work);
+    setBusy(true);
+}
+
+void RemoteManager::setBusy(bool busy) {
+    _busy = busy;
+    if (busy) {
+        if (!_keepAlive) _keepAlive = weak_from_this().lock();
+    } else {
+        // The caller holds its own reference while it goes on.
+        _keepAlive.reset();
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Outcomes
+
+void RemoteManager::finishHead() {
+    if (!_queue.empty()) _queue.pop_front();
+    _retryCount = 0;
+    setBusy(false);
+    if (!_queue.empty()) schedule(&RemoteManager::callNext, NEXT_REQUEST_DELAY);
+}
+
+void RemoteManager::onReceiveDataComplete(const std::string& body) {
+    auto hold = weak_from_this().lock();
+    _transfer = 0;
+    finishHead();
+
+    bool parsed = false;
+    Value reply = Value::parse(body, &parsed);
+    if (!parsed || !reply.isObject()) {
+        Log::warn(CHANNEL, std::string("Could not pars response ") + (parsed ? "(not an object)" : "(not JSON)") +
+                               " of " + _lastRequestName);
+        if (_handleErrors)
+            openPopup(config::PopupNames::ERROR_POPUP, popupData());
+        else
+            dispatchReply(Value::object({{"error", 1}}));
+        return;
+    }
+
+    const Value& ex = reply.get("ex");
+    if (!isSuccess(ex) && _handleErrors && !GlobalConfig::checkingFriendsAccess) {
+        if (isNumber(ex, EX_SAVE_PROGRESS_DONE)) {
+            dispatchEventWith(config::SaveProgressEvents::SAVE_PROGRESS_DONE, false, reply);
+            return;
+        }
+        for (int code : EX_DROPPED)
+            if (isNumber(ex, code)) return;
+        if (isNumber(ex, EX_MAINTENANCE)) {
+            Log::warn(CHANNEL, "Handled errror " + exText(ex) + " of " + _lastRequestName);
+            // The queue stays where it is: the game stands still from here.
+            if (_pendingCall) _pendingCall->cancel();
+            _pendingCall.reset();
+            setBusy(false);
+            openPopup(config::PopupNames::MAINTENANCE_POPUP, Value::object());
+            return;
+        }
+        const bool passedOn = isNumber(ex, EX_PASSED_ON) || (ex.isString() && ex.asString() == "221");
+        if (!passedOn) {
+            Log::warn(CHANNEL, "Unhandled errror " + exText(ex) + " of " + _lastRequestName);
+            openPopup(config::PopupNames::ERROR_POPUP, popupData());
+            return;
+        }
+    }
+    dispatchReply(reply);
+}
+
+void RemoteManager::loaderEventHandler(const std::string& error) {
+    auto hold = weak_from_this().lock();
+    _transfer = 0;
+    const std::string failureEvent =
+        _errorEventName.empty() ? std::string(config::SaveProgressEvents::SAVE_PROGRESS_ERROR) : _errorEventName;
+    Log::warn(CHANNEL, _lastRequestName + " failed: " + error);
+
+    if (_handleErrors && _retryCount < MAX_RETRY_COUNT) {
+        ++_retryCount;
+        schedule(&RemoteManager::retry, RETRY_DELAY);
+        dispatchEventWith(failureEvent, false, error);
+        return;
+    }
+    // Given up: the request is dropped, so that its outcome is never taken
+    // for the next request's, and the queue goes on.
+    finishHead();
+    dispatchEventWith(failureEvent, false, error);
+    if (_handleErrors) {
+        Value data = popupData();
+        data.set("label", CONNECTION_LOST_LABEL);
+        openPopup(config::PopupNames::ERROR_POPUP, std::move(data));
+    } else {
+        dispatchReply(Value::object({{"error", 1}}));
+    }
+}
+
+void RemoteManager::dispatchReply(Value data) {
+    const std::string name =
+        _responseEventName.empty() ? std::string(config::SaveProgressEvents::SAVE_PROGRESS_DONE) : _responseEventName;
+    dispatchEventWith(name, false, std::move(data));
+}
+
+Value RemoteManager::popupData() const {
+    Value data = Value::object();
+    if (auto self = std::const_pointer_cast<RemoteManager>(weak_from_this().lock()))
+        data.set("manager", Value::ref(std::move(self)));
+    return data;
+}
+
+void RemoteManager::openPopup(const char* popupName, Value data) {
+    if (view::PopupFactory::instance().openPopup(popupName, data)) return;
+    if (std::string_view(popupName) == config::PopupNames::MAINTENANCE_POPUP) {
+        Log::error(CHANNEL, "the maintenance popup could not be made; the game is stopped without it");
+        stopRootClock();
+    } else {
+        Log::error(CHANNEL, std::string("the popup ") + popupName + " could not be made; the game goes on");
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Encoding
+
+std::string RemoteManager::xor_encrypt_decrypt(std::string_view text, std::string_view key) {
+    std::string out(text);
+    if (key.empty()) return out;
+    for (std::size_t i = 0, j = 0; i < out.size(); ++i) {
+        out[i] = static_cast<char>(out[i] ^ key[j]);
+        if (++j == key.size()) j = 0;
+    }
+    return out;
+}
+
+std::string RemoteManager::scrambledPayload(const Value& parameters, const std::string& key) {
+    Value payload = Value::object();
+    if (auto fields = parameters.objectPtr())
+        for (const auto& [name, value] : *fields) payload.set(value.isArray() ? name + "[]" : name, value);
+    const std::string json = payload.toJsonText();
+    if (key.empty()) Log::warn(CHANNEL, "no session key: the LevelFinished payload travels unscrambled");
+    return Value::object({{"ed", platform::base64Encode(xor_encrypt_decrypt(json, key))}}).toJsonText();
+}
+
+platform::net::FormFields RemoteManager::formFields(const Value& parameters) {
+    platform::net::FormFields fields;
+    auto text = [](const Value& v) {
+        std::string out;
+        return platform::net::formValueText(v, out) ? out : v.toJsonText();
+    };
+    if (auto entries = parameters.objectPtr()) {
+        for (const auto& [name, value] : *entries) {
+            if (auto list = value.arrayPtr()) {
+                for (const auto& item : *list) fields.push_back({name + "[]", text(item)});
+            } else {
+                fields.push_back({name, text(value)});
+            }
+        }
+    }
+    return fields;
+}
+
+Value RemoteManager::loggable(const Value& parameters) {
+    if (auto list = parameters.arrayPtr()) {
+        Value out = Value::array();
+        for (const auto& item : *list) out.push(loggable(item));
+        return out;
+    }
+    auto entries = parameters.objectPtr();
+    if (!entries) return parameters;
+    Value out = Value::object();
+    for (const auto& [name, value] : *entries) out.set(name, isSecretKey(name) ? Value("(not shown)") : loggable(value));
+    return out;
+}
+
+}  // namespace quarryDeal::manager
