@@ -13,6 +13,7 @@
 #include "quarryDeal/config/ConsoleChannelNames.h"
 #include "quarryDeal/config/GameSettings.h"
 #include "quarryDeal/config/GlobalConfig.h"
+#include "quarryDeal/config/RequestNames.h"
 #include "quarryDeal/event/GameEventDispatcher.h"
 #include "quarryDeal/manager/OfflineEconomy.h"
 #include "quarryDeal/model/LevelData.h"
@@ -25,6 +26,7 @@
 namespace quarryDeal::manager {
 
 using config::GameSettings;
+using Req = config::RequestNames;
 using config::GlobalConfig;
 using economy::readWhole;
 using economy::wholeNumber;
@@ -37,26 +39,6 @@ namespace {
 
 const char* const LOG = config::ConsoleChannelNames::REMOTE_CHANNEL;
 
-// Request names the store answers.
-namespace req {
-constexpr const char* INIT = "Init";
-constexpr const char* TRY_ENERGY_REFILL = "TryEnergyRefill";
-constexpr const char* START_LEVEL = "StartLevel";
-constexpr const char* LEVEL_FINISHED = "LevelFinished";
-constexpr const char* SAVE_LEVEL_FINISHED = "SAVE_LEVEL_FINISHED";
-constexpr const char* SAVE_ORDER = "SaveOrder";
-constexpr const char* GET_COUNTRY_PROGRESS = "GetCountryProgress";
-constexpr const char* BUY = "Buy";
-constexpr const char* USE_BOOSTER = "UseBooster";
-constexpr const char* UNREGISTER = "Unregister";
-constexpr const char* TRY_STOP_UNLIMITED_ENERGY = "TryStopUnlimitedEnergy";
-constexpr const char* SAVE_PLAYER = "SavePlayer";
-constexpr const char* COLLECT_CHEST = "CollectChest";
-constexpr const char* LEADERBOARDS = "Leaderboards";
-constexpr const char* ORDER = "Order";
-constexpr const char* AFFECT_NOTIFICATIONS = "AffectNotifications";
-constexpr const char* SAVE_AREA_BLOCK_PROGRESS = "SaveAreaBlockProgress";
-}  // namespace req
 
 std::shared_ptr<OfflineProgressManager>& holder() {
     static std::shared_ptr<OfflineProgressManager> instance;
@@ -181,12 +163,12 @@ void OfflineProgressManager::getData(const std::string& name, const std::string&
     Value& gp = _impl->gp();
     model::Player* p = player();
 
-    if (name == req::INIT) {
+    if (name == Req::INIT) {
         // The seed is read on a later turn of the main loop.
         platform::app::Application::instance().callLater([this] { answerInit(); }, &_lifetime);
         return;
     }
-    if (name == req::TRY_ENERGY_REFILL) {
+    if (name == Req::REFILL) {
         const std::int64_t lives = p ? p->lives() : 0;
         const std::int64_t e = std::min<std::int64_t>(lives + GameSettings::ENERGY_REFILL_AMOUNT, GameSettings::ENERGY_MAX);
         const std::int64_t tTNR = nowSeconds() + static_cast<std::int64_t>(GameSettings::ENERGY_REFILL_DELAY) * 60;
@@ -198,7 +180,7 @@ void OfflineProgressManager::getData(const std::string& name, const std::string&
                           reply(Value::object({{"e", e}, {"tTNR", tTNR}})));
         return;
     }
-    if (name == req::START_LEVEL) {
+    if (name == Req::LEVEL_START) {
         storeCoins();
         gp.set("e", std::max<std::int64_t>(p ? p->lives() : 0, 0));
         gp.set("tTNR", wholeNumber((p ? p->nextRefillAt() : 0) / 1000));
@@ -207,17 +189,17 @@ void OfflineProgressManager::getData(const std::string& name, const std::string&
         dispatchEventWith(SAVE_PROGRESS_DONE, false, reply(Value::object()));
         return;
     }
-    if (name == req::LEVEL_FINISHED) {
+    if (name == Req::LEVEL_FINISHED) {
         levelFinished(params);
         return;
     }
-    if (name == req::SAVE_LEVEL_FINISHED) {
+    if (name == Req::SAVE_LEVEL_FINISHED) {
         storeCoins();
         gp.set("e", p ? p->lives() : 0);
         _impl->writeProgress();
         return;
     }
-    if (name == req::SAVE_ORDER) {
+    if (name == Req::SAVE_ORDER) {
         storeCoins();
         _impl->writeProgress();
         if (!loggedInToFacebook()) {
@@ -227,7 +209,7 @@ void OfflineProgressManager::getData(const std::string& name, const std::string&
         }
         return;
     }
-    if (name == req::GET_COUNTRY_PROGRESS) {
+    if (name == Req::GET_COUNTRY_PROGRESS) {
         const std::string area = readText(params, "country_id");
         Value res = Value::object();
         const Value& stored = gp.get("x_countries").get(area);
@@ -235,35 +217,35 @@ void OfflineProgressManager::getData(const std::string& name, const std::string&
         dispatchEventWith(std::string(SAVE_PROGRESS_DONE) + "_" + area, false, reply(res));
         return;
     }
-    if (name == req::BUY) {
+    if (name == Req::BUY) {
         buy(params, true);
         return;
     }
-    if (name == req::USE_BOOSTER) {
+    if (name == Req::USE_BOOSTER) {
         useBooster(params, true);
         return;
     }
-    if (name == req::UNREGISTER) {
+    if (name == Req::UNREGISTER) {
         deletePlayer();
         return;
     }
-    if (name == req::TRY_STOP_UNLIMITED_ENERGY) {
+    if (name == Req::STOP_UNLIMITED_ENERGY) {
         gp.set("uEU", storedUnlimitedEnd());
         _impl->writeProgress();
         dispatchEventWith(SAVE_PROGRESS_DONE, false, reply(Value::object()));
         return;
     }
-    if (name == req::SAVE_PLAYER) {
+    if (name == Req::SAVE_PLAYER) {
         for (const char* key : {"e", "sC", "hC", "lL"})
             if (params.has(key)) gp.set(key, params.get(key).clone());
         _impl->writeProgress();
         return;
     }
-    if (name == req::COLLECT_CHEST) {
+    if (name == Req::COLLECT_CHEST) {
         collectChest(params, true);
         return;
     }
-    if (name == req::LEADERBOARDS) {
+    if (name == Req::LEADERBOARDS) {
         const std::string area = readText(params, "country_id");
         const std::string level = readText(params, "level_id");
         const Value& progress = gp.get("x_countries").get(area).get(level).get("x_progress");
@@ -271,15 +253,15 @@ void OfflineProgressManager::getData(const std::string& name, const std::string&
         dispatchEventWith(level + ":" + area, false, reply(Value::array({row})));
         return;
     }
-    if (name == req::ORDER) {
+    if (name == Req::ORDER) {
         dispatchEventWith(SAVE_PROGRESS_DONE, false, reply(Value::object()));
         return;
     }
-    if (name == req::AFFECT_NOTIFICATIONS) {
+    if (name == Req::AFFECT_NOTIFICATIONS) {
         dispatchEventWith(SAVE_PROGRESS_DONE, false, reply(Value::object({{"x_accepted", 0}})));
         return;
     }
-    if (name == req::SAVE_AREA_BLOCK_PROGRESS) {
+    if (name == Req::SAVE_AREA_BLOCK_PROGRESS) {
         gp.set("lBlocking", p ? p->getAreaBlockingProgressData() : Value::array());
         _impl->writeProgress();
         return;
@@ -289,9 +271,9 @@ void OfflineProgressManager::getData(const std::string& name, const std::string&
 }
 
 void OfflineProgressManager::duplicateForOffline(const std::string& name, const Value& params) {
-    if (name == req::COLLECT_CHEST) collectChest(params, false);
-    else if (name == req::USE_BOOSTER) useBooster(params, false);
-    else if (name == req::BUY) buy(params, false);
+    if (name == Req::COLLECT_CHEST) collectChest(params, false);
+    else if (name == Req::USE_BOOSTER) useBooster(params, false);
+    else if (name == Req::BUY) buy(params, false);
 }
 
 // ---------------------------------------------------------------- Init
@@ -431,7 +413,7 @@ void OfflineProgressManager::deletePlayer() {
 void OfflineProgressManager::buy(const Value& params, bool answer) {
     Value& gp = _impl->gp();
     model::Player* p = player();
-    if (readText(params, "type") == "booster" && p) {
+    if (readText(params, "type") == PURCHASE_BOOSTER && p) {
         const std::string id = readText(params, "id");
         if (auto booster = p->getBoosterByDbId(id)) {
             Value entry = economy::inventoryEntry(gp, id, true);

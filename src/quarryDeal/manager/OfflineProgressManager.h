@@ -24,6 +24,8 @@
 
 #include "platform/core/Lifetime.h"
 #include "platform/core/Value.h"
+#include "quarryDeal/config/RequestNames.h"
+#include "quarryDeal/config/SaveProgressEvents.h"
 #include "quarryDeal/interfaces/IProgressManager.h"
 
 namespace platform::store {
@@ -42,9 +44,11 @@ public:
     static constexpr const char* SEED_FILE_DEV = "./config_dev/localConfig.json";
 
     // Reply events.
-    static constexpr const char* SAVE_PROGRESS_DONE = "saveProgressDone";
+    static constexpr const char* SAVE_PROGRESS_DONE = config::SaveProgressEvents::SAVE_PROGRESS_DONE;
     static constexpr const char* REFILL_SUFFIX = "_refill";
-    static constexpr const char* LEVEL_FINISHED_EVENT = "LevelFinished";
+    static constexpr const char* LEVEL_FINISHED_EVENT = config::RequestNames::LEVEL_FINISHED;
+    // The "type" of a booster "Buy".
+    static constexpr const char* PURCHASE_BOOSTER = "booster";
     // The top bar's currency events, raised on the game bus with the amount.
     static constexpr const char* UPDATE_HARD_CURRENCY = "UPDATE_HARD_CURRENCY";
     static constexpr const char* UPDATE_SOFT_CURRENCY = "UPDATE_SOFT_CURRENCY";
