@@ -66,14 +66,17 @@ public:
     }
 };
 
+// A quad of 40 x 40 at (30, 30) of a 100 x 100 stage, inside a holder.
 struct Scene {
     std::shared_ptr<Stage> stage = std::make_shared<Stage>(100, 100);
+    std::shared_ptr<Sprite> holder = std::make_shared<Sprite>();
     std::shared_ptr<Quad> quad;
     explicit Scene(std::uint32_t color, double alpha = 1.0) {
         quad = std::make_shared<Quad>(40, 40, color);
         quad->setPosition(30, 30);
         quad->setAlpha(alpha);
-        stage->addChild(quad);
+        stage->addChild(holder);
+        holder->addChild(quad);
     }
 };
 
@@ -92,15 +95,15 @@ TEST(Filters, FilteredObjectIsDrawnThroughTheFilter) {
     const Case cases[] = {
         {"brightness", 0x804020, 1.0, bright, 0x8D4D2D},
         {"desaturation", 0xFF0000, 1.0, grey, 0x4C4C4C},
-        // A see-through object keeps its colour: the picture it is drawn
-        // into must not darken its edges or body.
-        {"identity over half-transparent object", 0xFF8040, 0.5, std::make_shared<ColorMatrixFilter>(), 0x804020},
+        // See-through parts keep their colour: the picture they are drawn
+        // into must not darken them.
+        {"identity over half-transparent content", 0xFF8040, 0.5, std::make_shared<ColorMatrixFilter>(), 0x804020},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         Scene scene(c.color, c.alpha);
-        setFilter(*scene.quad, c.filter);
-        EXPECT_EQ(getFilter(*scene.quad), c.filter);
+        setFilter(*scene.holder, c.filter);
+        EXPECT_EQ(getFilter(*scene.holder), c.filter);
         Canvas canvas(100, 100);
         canvas.draw(*scene.stage);
         EXPECT_LE(colorDistance(canvas.rgb(50, 50), c.expected), 2) << std::hex << canvas.rgb(50, 50);

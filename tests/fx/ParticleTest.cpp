@@ -200,6 +200,9 @@ TEST_F(Particles, BurstCompletesOnceAfterItsLastParticleDies) {
         if (t < 0.2 - 1e-9) {
             EXPECT_TRUE(ps->isEmitting()) << t;
         }
+        if (i == 11) {
+            EXPECT_NEAR(ps->numParticles(), 40, 1) << "200 a second for 0.2 s";
+        }
     }
     EXPECT_EQ(completes, 1);
     EXPECT_FALSE(aliveAtComplete);
@@ -225,11 +228,12 @@ TEST_F(Particles, BurstCompletesOnceAfterItsLastParticleDies) {
 }
 
 TEST_F(Particles, MaxParticlesIsRespected) {
-    auto ps = std::make_shared<ParticleSystem>(plain(10, 10), nullptr);
+    // 10 over a mean life of 1 s: ten a second. Lives of 0.1 to 1.9 s would
+    // often put more than ten on screen without the cap.
+    auto d = plain(10, 1);
+    d.lifespanVariance = 0.9;
+    auto ps = std::make_shared<ParticleSystem>(d, nullptr);
     ps->start();
-    // 10 over a life of 10 s: one a second.
-    run(*ps, 5.0);
-    EXPECT_NEAR(ps->numParticles(), 5, 1);
     int most = 0;
     for (int i = 0; i < 20 * 60; ++i) {
         ps->advanceTime(STEP);
@@ -238,12 +242,12 @@ TEST_F(Particles, MaxParticlesIsRespected) {
     EXPECT_EQ(most, 10);
     ps->setMaxParticles(4);
     EXPECT_EQ(ps->numParticles(), 4);
-    ps->setLifespan(0.01);  // would emit hundreds a second
-    for (int i = 0; i < 60; ++i) {
+    most = 0;
+    for (int i = 0; i < 10 * 60; ++i) {
         ps->advanceTime(STEP);
-        EXPECT_LE(ps->numParticles(), 4);
+        most = std::max(most, ps->numParticles());
     }
-    EXPECT_GT(ps->numParticles(), 0);
+    EXPECT_EQ(most, 4);
 }
 
 TEST_F(Particles, EmitterSettingsChangeWhileRunning) {
@@ -282,6 +286,13 @@ TEST_F(Particles, EmitterSettingsChangeWhileRunning) {
     EXPECT_GE(lo, 80);
     EXPECT_LE(hi, 120);
     EXPECT_GT(hi - lo, 20);
+    // Tweens move the emitter by name.
+    platform::anim::Juggler clock;
+    clock.add(ps);
+    clock.tween(ps, 0.5, {{"emitterX", -40}, {"emitterY", 10}});
+    for (int i = 0; i < 40; ++i) clock.advanceTime(STEP);
+    EXPECT_EQ(Point(ps->emitterX(), ps->emitterY()), Point(-40, 10));
+    EXPECT_NEAR(ps->particles().back().startX, -40, 1e-9);
 }
 
 TEST_F(Particles, RadialEmittersCircleTheEmitter) {

@@ -174,6 +174,20 @@ void ParticleSystem::advanceTime(double seconds) {
     }
 }
 
+bool ParticleSystem::getTweenProperty(const std::string& name, double& out) const {
+    if (name == "emitterX") out = emitterX();
+    else if (name == "emitterY") out = emitterY();
+    else return DisplayObject::getTweenProperty(name, out);
+    return true;
+}
+
+bool ParticleSystem::setTweenProperty(const std::string& name, double value) {
+    if (name == "emitterX") setEmitterX(value);
+    else if (name == "emitterY") setEmitterY(value);
+    else return DisplayObject::setTweenProperty(name, value);
+    return true;
+}
+
 void ParticleSystem::render(display::RenderSupport& support) {
     if (_particles.empty() || !_texture) return;
     const display::Texture& t = *_texture;

@@ -105,6 +105,9 @@ public:
     void render(display::RenderSupport& support) override;
     // Particles take no touches.
     display::DisplayObject* hitTest(const display::Point&) override { return nullptr; }
+    // Tweens also drive "emitterX" and "emitterY".
+    bool getTweenProperty(const std::string& name, double& out) const override;
+    bool setTweenProperty(const std::string& name, double value) override;
 
 private:
     void spawn(double age);
