@@ -32,9 +32,11 @@ constexpr int MAX_PICTURE_SIDE = 2048;
 class ScratchCanvas {
 public:
     static ScratchCanvas& atDepth(std::size_t depth) {
-        static std::vector<ScratchCanvas*> canvases;  // never freed: textures may outlive any static
-        while (canvases.size() <= depth) canvases.push_back(new ScratchCanvas());
-        return *canvases[depth];
+        // Never freed: textures holding copies made for these renderers may
+        // outlive any static object.
+        static auto* canvases = new std::vector<std::unique_ptr<ScratchCanvas>>();
+        while (canvases->size() <= depth) canvases->push_back(std::make_unique<ScratchCanvas>());
+        return *(*canvases)[depth];
     }
 
     // A cleared, clipped area of w x h pixels at the top-left; nullptr when
@@ -122,15 +124,19 @@ public:
         }
         const double pad = std::max(0.0, _filter->padding());
         const double unitsW = bounds.width + 2 * pad, unitsH = bounds.height + 2 * pad;
+        if (!std::isfinite(unitsW) || !std::isfinite(unitsH) || !std::isfinite(bounds.x) || !std::isfinite(bounds.y)) {
+            object.render(support);
+            return;
+        }
         const double scale = pictureScale(support.matrix(), unitsW, unitsH);
         if (scale <= 0) return;
+        ScratchCanvas& canvas = ScratchCanvas::atDepth(g_depth);
         SDL_Renderer* renderer = nullptr;
-        if (ensureOutput(unitsW, unitsH, scale)) renderer = ScratchCanvas::atDepth(g_depth).prepare(_output->surface()->w, _output->surface()->h);
+        if (ensureOutput(unitsW, unitsH, scale)) renderer = canvas.prepare(_output->surface()->w, _output->surface()->h);
         if (!renderer) {
             object.render(support);  // no picture to filter: show it as it is
             return;
         }
-        ScratchCanvas& canvas = ScratchCanvas::atDepth(g_depth);
         SDL_Surface* out = _output->surface();
         const int w = out->w, h = out->h;
         {
@@ -144,8 +150,9 @@ public:
         const std::uint64_t hash = hashRows(canvas.surface(), w, h);
         if (!_valid || hash != _hash || _filter->version() != _version) {
             PixelView view{static_cast<std::uint32_t*>(out->pixels), w, h, out->pitch / 4};
+            const SDL_Surface* drawn = canvas.surface();
             for (int y = 0; y < h; ++y)
-                std::memcpy(&view.at(0, y), static_cast<const std::uint8_t*>(canvas.surface()->pixels) + y * canvas.surface()->pitch,
+                std::memcpy(&view.at(0, y), static_cast<const std::uint8_t*>(drawn->pixels) + y * drawn->pitch,
                             static_cast<std::size_t>(w) * 4);
             unpremultiply(view);
             _filter->apply(view, scale);
