@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "ModelsFixture.h"
+#include "quarryDeal/utils/RequestTimer.h"
 
 namespace models_test {
 namespace {
@@ -150,6 +151,27 @@ TEST_F(TimingEvents, NoTickerWithoutRootClockUntilOneExists) {
     quarryDeal::manager::JugglerManager::instance().init(_root);
     startGameClockAt(0);
     EXPECT_TRUE(timing().tickerRunning());
+}
+
+}  // namespace
+}  // namespace models_test
+
+namespace models_test {
+namespace {
+
+using quarryDeal::utils::RequestTimer;
+
+TEST_F(TimingEvents, RequestTimerCountsSecondsOnTheRootClockOnce) {
+    RequestTimer timer;
+    timer.setTimeStamp(1700000000);
+    EXPECT_TRUE(timer.start());
+    EXPECT_TRUE(timer.start());  // a running timer keeps running, once
+    ticks(25);
+    EXPECT_EQ(timer.currentCount(), 2);
+    timer.stop();
+    ticks(20);
+    EXPECT_EQ(timer.currentCount(), 2);
+    EXPECT_DOUBLE_EQ(timer.timeStamp(), 1700000000);
 }
 
 }  // namespace

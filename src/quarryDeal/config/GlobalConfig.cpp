@@ -171,6 +171,10 @@ void GlobalConfig::applyBuildEnvironment() {
 
 void GlobalConfig::setStateHolderMakers(StateHolderMakers makers) {
     GlobalConfig::makers() = std::move(makers);
+    // A maker given now makes its holder now, in place of one made before.
+    if (GlobalConfig::makers().player) player.reset();
+    if (GlobalConfig::makers().notificationsData) notificationsData.reset();
+    if (GlobalConfig::makers().requestTimer) requestTimer.reset();
     makeStateHolders();
 }
 

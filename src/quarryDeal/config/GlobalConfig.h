@@ -115,6 +115,7 @@ public:
         std::function<std::shared_ptr<model::NotificationsData>()> notificationsData;
         std::function<std::shared_ptr<utils::RequestTimer>()> requestTimer;
     };
+    // Replaces every maker; each holder that has a maker now is made anew at once.
     static void setStateHolderMakers(StateHolderMakers makers);
 
     // Every field back to its initial value, the environment overrides

@@ -30,13 +30,13 @@ AreaGateProgress AreaGateProgress::fromValue(const platform::Value& record) {
 platform::Value AreaGateProgress::toValue() const {
     platform::Value uids = platform::Value::array();
     for (const auto& uid : invitesAcceptedUIDs) uids.push(uid);
-    platform::Value record = platform::Value::object({
-        {"areaID", areaID},
-        {"userID", userID ? platform::Value(*userID) : platform::Value()},
-        {"locked", locked},
-        {"invitesAccepted", invitesAccepted},
-        {"invitesAcceptedUIDs", uids},
-    });
+    platform::Value record = platform::Value::object();
+    record.set("areaID", areaID);
+    record.set("userID", platform::Value());
+    if (userID) record.set("userID", *userID);
+    record.set("locked", locked);
+    record.set("invitesAccepted", invitesAccepted);
+    record.set("invitesAcceptedUIDs", uids);
     if (timeCreated) record.set("timeCreated", *timeCreated);
     return record;
 }

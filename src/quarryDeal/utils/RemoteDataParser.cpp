@@ -374,6 +374,22 @@ std::shared_ptr<ShopDataProvider> RemoteDataParser::parseShopItem(const Value& i
     return shop;
 }
 
+void RemoteDataParser::applyInitData(const Value& server, const Value& local) {
+    auto& global = config::GlobalConfig::player;
+    if (!global) global = std::make_shared<Player>();
+    Player& player = *global;
+    player.setHardCurrency(server.get("hC").asInt());
+    player.setSoftCurrency(local.get("sC").asInt());
+    player.setBoosters(parseHardBoostersData(local.get("x_boosters")));
+    config::GlobalConfig::softBoostersDefinition = parseSoftBoostersData(local.get("x_boosters"));
+    parseGameSettings(local.get("x_settings"));
+    config::GlobalConfig::mapData = parseInitMapData(server.get("x_countries"), server.get("x_countries"));
+    parseEvents(local.get("x_events"), *config::GlobalConfig::mapData);
+    config::GlobalConfig::dailyRaffle = parseDailyRaffle(local.get("dRDC"), local.get("x_daily_raffle"));
+    if (!config::GlobalConfig::shop) config::GlobalConfig::shop = parseShopItem(local.get("x_shop_items"));
+    applyInventory(local.get("x_inventory"), player.boosters());
+}
+
 void RemoteDataParser::addNotifications(const Value& records, NotificationsData& notifications) {
     if (auto list = records.arrayPtr())
         for (const auto& record : *list)

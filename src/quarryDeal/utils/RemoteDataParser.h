@@ -63,6 +63,15 @@ public:
     // The shop catalogue from "x_shop_items" (empty lists when absent).
     static std::shared_ptr<model::ShopDataProvider> parseShopItem(const platform::Value& items);
 
+    // The reader steps of applying Init data to GlobalConfig, in their
+    // required order: gold ("hC") and silver ("sC") coins of the player, the
+    // in-level and pre-level boosters, the settings, the progress model, the
+    // completion rewards, the daily reward, the shop catalogue (only when
+    // none exists yet) and the booster inventory. `server` gives "hC" and
+    // "x_countries", `local` every other section; an Init answered on the
+    // device passes its res as both.
+    static void applyInitData(const platform::Value& server, const platform::Value& local);
+
     // One chest record of "x_chests".
     static model::MysteryChestPtr parseChest(const platform::Value& record);
     // Adds a notification per record of the list.
