@@ -46,8 +46,15 @@ TEST_F(Session, SurvivesARestartAsStored) {
     playSession();
     ASSERT_EQ(player().hardCurrency(), 14);
     ASSERT_EQ(player().softCurrency(), 500 + 65);
+    player().setName("Ada");
+    player().setLanguageID("pl_PL");
+    player().saveProfile();
 
     restart();
+    player().loadProfile();
+    EXPECT_EQ(player().name(), "Ada");
+    EXPECT_EQ(player().languageID(), "pl_PL");
+    EXPECT_EQ(player().fbId(), "");
     platform::Time::setDeviceNowMs(START_MS + 60000);
     const Value res = init().get("res");
     EXPECT_FALSE(res.get("x_is_new").asBool());

@@ -8,13 +8,13 @@
 #include "platform/app/Application.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
-#include "platform/facebook/FacebookExtension.h"
 #include "platform/store/Store.h"
 #include "quarryDeal/config/ConsoleChannelNames.h"
 #include "quarryDeal/config/GameSettings.h"
 #include "quarryDeal/config/GlobalConfig.h"
 #include "quarryDeal/config/RequestNames.h"
 #include "quarryDeal/event/GameEventDispatcher.h"
+#include "quarryDeal/manager/FacebookManager.h"
 #include "quarryDeal/manager/OfflineEconomy.h"
 #include "quarryDeal/model/LevelData.h"
 #include "quarryDeal/model/LocalStoreLink.h"
@@ -52,8 +52,7 @@ std::function<bool()>& facebookLoginCheck() {
 
 bool loggedInToFacebook() {
     if (facebookLoginCheck()) return facebookLoginCheck()();
-    auto& fb = platform::facebook::FacebookExtension::instance();
-    return fb.isSupported() && fb.isLoggedIn();
+    return FacebookManager::getInstance().isFBAutenticated();
 }
 
 model::Player* player() { return GlobalConfig::player.get(); }

@@ -132,7 +132,7 @@ public:
     platform::Value& purchasedItems();
 
     // Whether the player is logged in to Facebook. By default the Facebook
-    // extension is asked (supported and logged in).
+    // link is asked (FacebookManager::isFBAutenticated).
     static void setFacebookLoginCheck(std::function<bool()> check);
 
 private:
