@@ -75,11 +75,20 @@ TEST_F(TimingEvents, CompletionCarriesTheReachedFinishAndRestartsTotal) {
     EXPECT_DOUBLE_EQ(complete.data.get("currentProgress").asNumber(), 300);
     EXPECT_DOUBLE_EQ(complete.data.get("total").asNumber(), 300);
 
+    // A completion listener that registers the name again (as the lives
+    // refill does) is given the next finish, not the one just reached.
+    double inForce = 0;
+    platform::Lifetime owner;
+    bus().addEventListener(
+        COMPLETE, [&](platform::Event&) { inForce = timing().registerEvent(NAME, 0, 1000); }, owner);
+    ticks(10);  // game clock 1300 ms
+    EXPECT_DOUBLE_EQ(inForce, 2250);
+
     rec.entries.clear();
     ticks(1);
     ASSERT_EQ(rec.entries.size(), 1u);
     EXPECT_DOUBLE_EQ(rec.entries[0].data.get("total").asNumber(), 100);
-    EXPECT_DOUBLE_EQ(rec.entries[0].data.get("targetProgress").asNumber(), 1250);
+    EXPECT_DOUBLE_EQ(rec.entries[0].data.get("targetProgress").asNumber(), 2250);
 }
 
 TEST_F(TimingEvents, CountdownFarBehindCompletesOncePerTickUntilCaughtUp) {
