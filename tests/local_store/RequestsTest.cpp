@@ -2,6 +2,8 @@
 // what each writes, what each replies and when.
 #include "LocalStoreFixture.h"
 
+#include "quarryDeal/manager/SaveProgressManager.h"
+
 namespace local_store_test {
 namespace {
 
@@ -194,6 +196,24 @@ TEST_F(Requests, InitRepliesReachEveryListenerOnALaterTurnOnly) {
     store().getData("Init", "POST", Value::object());
     OfflineProgressManager::resetForTests();
     EXPECT_EQ(platform::app::Application::instance().runTasks(), 0u);
+}
+
+TEST_F(Requests, EveryFacadeBoundToTheStoreHearsItsReplies) {
+    using quarryDeal::manager::SaveProgressManager;
+    SaveProgressManager listening, sending;
+    ASSERT_FALSE(sending.isOnline());
+    std::vector<std::string> heard;
+    platform::Lifetime owner;
+    listening.addEventListener(DONE, [&](platform::Event& e) { heard.push_back(e.data().toJsonText()); }, owner);
+    sending.getData("StartLevel", "POST", Value::object({{"country_id", "area1"}, {"level_id", "level_1"}}));
+    EXPECT_EQ(heard, (std::vector<std::string>{"{\"res\":{},\"ex\":0}"})) << "heard before getData returned";
+
+    sending.getData("Buy", "POST", Value::object({{"id", "b2"}, {"type", "booster"}}));
+    EXPECT_EQ(heard.size(), 2u);
+    EXPECT_EQ(store().getPurchasedItems(), Value::array({Value::object({{"id", "b2"}, {"type", "booster"}})}))
+        << "recorded for the replay before the store answered";
+    listening.clean();
+    sending.clean();
 }
 
 }  // namespace
