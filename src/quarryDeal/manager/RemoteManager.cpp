@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <map>
 
 #include "platform/anim/Juggler.h"
 #include "platform/app/Application.h"
@@ -39,6 +40,13 @@ bool isSecretKey(std::string_view key) {
 std::shared_ptr<RequestSender>& senderSlot() {
     static std::shared_ptr<RequestSender> sender;
     return sender;
+}
+
+// The clients that are busy, held so that they outlive a facade that let go
+// of them; each leaves when it is idle again.
+std::map<const RemoteManager*, std::shared_ptr<RemoteManager>>& busyClients() {
+    static std::map<const RemoteManager*, std::shared_ptr<RemoteManager>> clients;
+    return clients;
 }
 
 bool isNumber(const Value& ex, int code) { return ex.isNumber() && ex.asNumber() == code; }
@@ -95,7 +103,12 @@ std::shared_ptr<RequestSender> RemoteManager::sender() {
     return senderSlot();
 }
 
-void RemoteManager::resetForTests() { senderSlot().reset(); }
+void RemoteManager::resetForTests() {
+    senderSlot().reset();
+    // Taken out first: a client going away here must not find itself in the map.
+    auto clients = std::move(busyClients());
+    busyClients().clear();
+}
 
 RemoteManager::RemoteManager(std::shared_ptr<RequestSender> sender)
     : _sender(std::move(sender)), _baseUrl(GlobalConfig::API_URL) {}
@@ -192,10 +205,10 @@ void RemoteManager::schedule(void (RemoteManager::*step)(), double delay) {
 void RemoteManager::setBusy(bool busy) {
     _busy = busy;
     if (busy) {
-        if (!_keepAlive) _keepAlive = weak_from_this().lock();
+        if (auto self = weak_from_this().lock()) busyClients().emplace(this, std::move(self));
     } else {
-        // The caller holds its own reference while it goes on.
-        _keepAlive.reset();
+        // The callers hold their own reference while they go on.
+        busyClients().erase(this);
     }
 }
 

@@ -109,7 +109,7 @@ public:
     // The transport of clients made from now on; null: HttpRequestSender.
     static void setSender(std::shared_ptr<RequestSender> sender);
     static std::shared_ptr<RequestSender> sender();
-    // The HTTP sender again.
+    // The HTTP sender again, and busy clients no longer held.
     static void resetForTests();
 
     ~RemoteManager() override;
@@ -190,8 +190,6 @@ private:
     bool _busy = false;
     RequestSender::Handle _transfer = 0;
     std::shared_ptr<platform::anim::DelayedCall> _pendingCall;
-    // Held while busy, so the client outlives a facade that let it go.
-    std::shared_ptr<RemoteManager> _keepAlive;
     // Ties transfers and delayed calls to this client.
     platform::Lifetime _work;
 };
