@@ -1,0 +1,302 @@
+// The controller of one level of the card game (scene "minigameScene"). It
+// owns the level's board view, its card provider, the card piles, the
+// per-level managers (objectives, points, combo run, undo) and the level
+// clock, deals the level, and plays it against the board view's events and
+// the HUD's bus events.
+//
+// The piles are plain lists of shared cards, compared by identity: the top
+// of the deck is the last element of `deck()`, the hand card is the first
+// element of `hand()`, and `board()` keeps the drawing order (a later card
+// lies above an earlier one). Which card covers which is never decided
+// here: the controller asks the board view's cover queries.
+//
+// Every listener, delayed call and tween the controller makes is tied to
+// its Lifetime; clean() drops them all, empties and detaches the "minigame"
+// clock, and afterwards nothing calls into the controller.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/Lifetime.h"
+#include "platform/core/Value.h"
+#include "platform/events/EventDispatcher.h"
+#include "quarryDeal/interfaces/IController.h"
+#include "quarryDeal/interfaces/IMinigameView.h"
+#include "quarryDeal/interfaces/IProgressManager.h"
+#include "quarryDeal/model/ComboThreshold.h"
+#include "quarryDeal/model/ICardProvider.h"
+#include "quarryDeal/model/LevelDefinition.h"
+#include "quarryDeal/model/MinigameAction.h"
+#include "quarryDeal/model/Price.h"
+
+namespace platform::sound {
+class Sound;
+}
+
+namespace quarryDeal::model {
+class Booster;
+class ShopItemDescription;
+}  // namespace quarryDeal::model
+
+namespace quarryDeal::manager {
+class ObjectiveManager;
+class PointsManager;
+class ComboManager;
+class UndoManager;
+}  // namespace quarryDeal::manager
+
+namespace quarryDeal::utils {
+class LevelTimer;
+}
+
+namespace quarryDeal::controller {
+
+class MinigameController;
+
+// What a level asks of the tutorial. The tutorial manager provides it.
+class ILevelTutorial {
+public:
+    virtual ~ILevelTutorial() = default;
+    // A level controller is being made: prepare the level's step queues and
+    // keep the controller until clean().
+    virtual void init(MinigameController& controller) = 0;
+    // Opens the next step queued for the level, if any. May put a scripted
+    // card provider into the controller before the deal.
+    virtual void update(const std::string& countryName, int levelNumber) = 0;
+    virtual void clean() = 0;
+};
+
+// How the level buys extra cards and jokers with coins.
+class ILevelPurchases {
+public:
+    using Step = std::function<void()>;
+    virtual ~ILevelPurchases() = default;
+    virtual bool canAfford(const model::Price& price, int amount) = 0;
+    // Buys through the server; exactly one of the steps is called, now or later.
+    virtual void purchaseRemote(const std::string& type, const std::string& remoteID, const model::Price& price,
+                                int amount, bool updateHud, Step onSuccess, Step onFail) = 0;
+};
+
+class MinigameController : public interfaces::IController {
+public:
+    // Bus events heard and sent (the HUD's names).
+    static constexpr const char* UPDATE_TIP = "UPDATE_TIP";
+    static constexpr const char* ENABLE_BOOSTER = "enableBooster";
+    static constexpr const char* DISABLE_BOOSTER = "DISABLE_BOOSTER";
+    static constexpr const char* ENABLE_BOOSTER_VIEW = "ENABLE_BOOSTER_VIEW";
+    static constexpr const char* DISABLE_BOOSTER_VIEW = "DISABLE_BOOSTER_VIEW";
+    static constexpr const char* COMBO_REWARD_ANIMATION_COMPLETE = "comboRewardAnimationComplete";
+    static constexpr const char* PURCHASE_SHOP_ITEM = "shop_item";
+    // The level's music and the sound subgroup of its effects.
+    static constexpr const char* MUSIC = "zorezaviduzov_minigame";
+    static constexpr const char* MUSIC_GROUP = "music";
+    static constexpr const char* SOUNDS_GROUP = "sounds";
+    // The match sounds run from "cardMatch1_1" to this.
+    static constexpr int MATCH_SOUNDS = 20;
+    static constexpr double MATCH_SOUND_VOLUME = 0.4;
+
+    // The parts the controller is made with. Tests and tools replace them;
+    // resetServicesForTests() puts the defaults back.
+    struct Services {
+        // The board view; the default is the headless board view on the
+        // "minigame" clock.
+        std::function<std::shared_ptr<interfaces::IMinigameView>()> makeView;
+        // The two request facades; none until a facade is given.
+        std::function<std::shared_ptr<interfaces::IProgressManager>()> makeProgressManager;
+        std::shared_ptr<ILevelPurchases> purchases;
+        std::shared_ptr<ILevelTutorial> tutorial;
+        // A sound asset by name; the default looks in the "minigameScene"
+        // asset group.
+        std::function<std::shared_ptr<platform::sound::Sound>(const std::string& asset)> loadSound;
+    };
+    static Services& services();
+    static void resetServicesForTests();
+
+    // The last "LevelFinished" reply reported a best score.
+    static bool SHARE_BEST_SCORE;
+    // Lost levels shown with the fail popup since the application started.
+    static int adsCounter;
+
+    // The level is played in the steered mode.
+    bool forceFail = false;
+
+    // Made with the board view of services().makeView.
+    MinigameController();
+    // Made with the given board view.
+    explicit MinigameController(std::shared_ptr<interfaces::IMinigameView> view);
+    ~MinigameController() override;
+    MinigameController(const MinigameController&) = delete;
+    MinigameController& operator=(const MinigameController&) = delete;
+
+    // data {levelDefinition: Value::ref<LevelDefinition>, softBoosters: four
+    // flags (points, extra cards, extra joker, extra time), isNew}: builds
+    // the scene and deals the level.
+    void init(const platform::Value& data) override;
+    // The board view as a display object (none for a view without display).
+    std::shared_ptr<platform::display::DisplayObject> currentView() override;
+    void clean() override;
+
+    const std::shared_ptr<interfaces::IMinigameView>& minigameView() const { return _currentView; }
+    const std::shared_ptr<model::ICardProvider>& cardProvider() const { return _cardProvider; }
+    // Takes effect for a deal not yet made.
+    void setCardProvider(std::shared_ptr<model::ICardProvider> provider);
+    const model::LevelDefinition& levelDefinition() const { return _levelDefinition; }
+    bool gameInprogress() const { return _gameInprogress; }
+    void setGameInprogress(bool b) { _gameInprogress = b; }
+
+    // ---- moves (also used by the automatic player and the tutorial)
+    // The deck draw: the top deck card becomes the hand card.
+    void onDeckSelectedHandler();
+    // Whether the END GAME and buy-cards buttons show: the deck is empty, no
+    // board card is playable and no combo reward waits.
+    bool checkShowEndGameButtonConditions();
+    // A tapped board card, played onto the hand card when it may be.
+    void takeCardFromBoard(const interfaces::CardViewPtr& view);
+    void useJocker(const interfaces::CardViewPtr& view);
+    // The match rule: ranks one apart, king and ace joining, a joker matching anything.
+    static bool canPutCardOnHand(const model::Card& hand, const model::Card& card);
+    // Every face-up board card, in board order, except dirty and
+    // fly-covered cards still carrying their special unless let through.
+    model::CardList getUnlockedCards(bool specialsLetThrough = false) const;
+    // The first unlocked, uncovered board card that matches the hand card.
+    model::CardPtr getHintCard() const;
+    void addPoints(int points);
+    // The ranks that the steered mode keeps away from the hand.
+    std::vector<unsigned> getForceFailCardsToAvoid() const;
+    // Ends the level (once).
+    void endGame();
+
+    // ---- state
+    const model::CardList& board() const { return _board; }
+    const model::CardList& hand() const { return _hand; }
+    model::CardPtr handCard() const { return _hand.empty() ? nullptr : _hand.front(); }
+    const model::CardList& deck() const { return _deck; }
+    const model::CardList& reservedDeck() const { return _reservedDeck; }
+    const model::CardList& jockers() const { return _jockers; }
+    const std::vector<model::ComboThresholdPtr>& waitingRewardsQueue() const { return _waitingRewardsQueue; }
+    const std::string& activatedBooster() const { return _activatedBooster; }
+    std::int32_t currentPoints() const;
+    int comboCount() const;
+    double tip() const { return _tip; }
+    bool softBoosterPoints() const { return _softBoosterPoints; }
+    // Play has started (the deal is over) / the level has ended.
+    bool playing() const { return _boardReady; }
+    bool levelEnded() const { return _levelEnded; }
+    // The newest undo record, or null.
+    model::MinigameActionPtr lastAction() const;
+    const std::shared_ptr<manager::ObjectiveManager>& objectiveManager() const { return _objectiveManager; }
+    const std::shared_ptr<manager::ComboManager>& comboManager() const { return _comboManager; }
+    const std::shared_ptr<manager::UndoManager>& undoManager() const { return _undoManager; }
+    const std::shared_ptr<utils::LevelTimer>& levelTimer() const { return _levelTimer; }
+
+private:
+    void construct();
+    void listenToView();
+
+    // ---- set-up
+    void loadSounds();
+    void dealLevel(int extraCards);
+    void initJockers(int count);
+    std::shared_ptr<model::Booster> findBooster(const std::string& name) const;
+    // "update" + the booster's name {value: its count} to the HUD.
+    void sendBoosterCount(const std::string& name) const;
+    void sendBoosterCounts();
+    void playSound(const std::string& id, double volume = 1.0) const;
+
+    // ---- board view events
+    void onBoardReady();
+    void onBoardCardSelected(const interfaces::CardViewPtr& view);
+    void onBoardCardHoveredHandler(const interfaces::CardViewPtr& view);
+    void onBoardCardUpHandler(const interfaces::CardViewPtr& view);
+    void onBoardCardToHandAnimationCompletedHandler(const interfaces::CardViewPtr& view);
+    void onJockerSelectedHandler(const interfaces::CardViewPtr& view);
+    void lockInterface();
+    void unlockInterface();
+    void enableControls(bool on);
+
+    // ---- moves
+    bool isUnlocked(const model::Card& card, bool specialsLetThrough = false) const;
+    bool isPlayable(const model::CardPtr& card) const;
+    void handleGenericCard(const interfaces::CardViewPtr& view);
+    model::CardList flipCArdsUnlockedBelowCard(const interfaces::CardViewPtr& view);
+    bool onBoard(const model::CardPtr& card) const;
+    void removeFromBoard(const model::CardPtr& card);
+    void putOnHand(const model::CardPtr& card);
+    bool cardsLeftOnBoard() const { return !_board.empty(); }
+    bool checkDeckIsEmpty() const { return _deck.empty(); }
+    bool checkAvailableMoves() const;
+    model::CardList getSuitsCards(const std::string& suit) const;
+    // The board cards still carrying that special, in board order.
+    model::CardList getSpecialCards(const std::string& kind) const;
+    void showEndGameButtonsByCondition();
+    void addActionToUndoManager(model::MinigameActionPtr action);
+    model::CardPtr getNextCard();
+
+    // ---- purchases
+    void onBuyCards();
+    void onBuyJocker();
+    void buyItem(const std::shared_ptr<model::ShopItemDescription>& item, void (interfaces::IMinigameView::*lock)(bool),
+                 std::function<void()> onBought);
+    void openHardCurrencyShop();
+    std::function<void()> guarded(std::function<void()> step);
+
+    // ---- the other rules of a level hook in here
+    bool handleSpecialCard(const interfaces::CardViewPtr& view);
+    unsigned cleanupDirtyCards();
+    void boosterEnabledHandler(const std::string& name);
+    void boosterDisabledHandler(const std::string& name);
+    void useBooster(const interfaces::CardViewPtr& view);
+    void onGiveRewardHandler(const model::ComboThresholdPtr& reward);
+    void onRemoveRewardHandler(const model::ComboThresholdPtr& reward);
+    void onComboRewardAnimationComplete(const model::ComboThresholdPtr& reward);
+    void giveReward(const model::ComboThresholdPtr& reward);
+    void removeReward(const model::ComboThresholdPtr& reward);
+    void fixCardForFail(const model::CardPtr& card);
+    void reportLevelEnd();
+    void onExitGame();
+    void onLevelFinishedReply(const platform::Value& reply);
+    void updateAutoPlayStats();
+    void startCheatListeners();
+    void onCheatCommandEndGameHandler(const platform::Value& data);
+    void onCheatAddPointsHandler(const platform::Value& data);
+
+    platform::Lifetime _lifetime;
+    bool _cleaned = false;
+    bool _initialised = false;
+    bool _boardReady = false;
+    bool _levelEnded = false;
+
+    std::shared_ptr<interfaces::IMinigameView> _currentView;
+    model::LevelDefinition _levelDefinition;
+    std::shared_ptr<manager::ObjectiveManager> _objectiveManager;
+    std::shared_ptr<manager::PointsManager> _points;
+    std::shared_ptr<utils::LevelTimer> _levelTimer;
+    std::string _activatedBooster;
+    std::shared_ptr<manager::UndoManager> _undoManager;
+    std::shared_ptr<manager::ComboManager> _comboManager;
+    bool _softBoosterPoints = false;
+    std::vector<bool> _softBoosters;
+    std::shared_ptr<interfaces::IProgressManager> _progressManager;
+    std::shared_ptr<interfaces::IProgressManager> _endGameProgressManager;
+    double _tip = 0;
+    std::shared_ptr<model::ICardProvider> _cardProvider;
+    std::shared_ptr<model::ShopItemDescription> _jockerShopItem;
+    std::shared_ptr<model::ShopItemDescription> _cardsShopItem;
+    platform::Value _resultData;
+    bool _gameInprogress = true;
+    model::CardList _deck;
+    model::CardList _hand;
+    model::CardList _reservedDeck;
+    model::CardList _board;
+    model::CardList _jockers;
+    std::vector<std::shared_ptr<model::Booster>> _boosters;
+    std::vector<model::ComboThresholdPtr> _waitingRewardsQueue;
+    std::shared_ptr<ILevelTutorial> _tutorial;
+    std::shared_ptr<ILevelPurchases> _purchases;
+};
+
+}  // namespace quarryDeal::controller

@@ -1,0 +1,342 @@
+#include "LevelTool.h"
+
+#include <algorithm>
+#include <fstream>
+#include <iomanip>
+#include <memory>
+#include <ostream>
+#include <sstream>
+
+#include "platform/anim/Juggler.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/core/Time.h"
+#include "platform/core/Value.h"
+#include "quarryDeal/config/GameSettings.h"
+#include "quarryDeal/config/GlobalConfig.h"
+#include "quarryDeal/controller/MinigameController.h"
+#include "quarryDeal/manager/JugglerManager.h"
+#include "quarryDeal/model/CountryData.h"
+#include "quarryDeal/model/DifficultyBalance.h"
+#include "quarryDeal/model/LevelData.h"
+#include "quarryDeal/model/LevelDefinition.h"
+#include "quarryDeal/model/MapData.h"
+#include "quarryDeal/model/Player.h"
+#include "quarryDeal/testing/HeadlessMinigameView.h"
+#include "quarryDeal/utils/RemoteDataParser.h"
+
+namespace levelcli {
+
+namespace qd = quarryDeal;
+using qd::controller::MinigameController;
+using qd::model::CardList;
+using qd::model::CardPtr;
+using platform::Value;
+
+namespace {
+
+// Time given to every move for its motions (flights, flips, end buttons).
+constexpr double MOVE_TIME_S = 1.5;
+constexpr double FRAME_S = 1.0 / 60.0;
+// The longest a deal may take before the tool gives up waiting.
+constexpr double DEAL_LIMIT_S = 60.0;
+
+std::string cardText(const CardPtr& card) {
+    if (!card) return "none";
+    return card->cardName + " " + card->cardSuit;
+}
+
+std::string join(const std::vector<std::string>& parts, const std::string& sep = ", ") {
+    std::string out;
+    for (const auto& p : parts) out += (out.empty() ? "" : sep) + p;
+    return out;
+}
+
+Value readJsonFile(const std::string& path, std::string& error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = "cannot read " + path;
+        return {};
+    }
+    std::stringstream buffer;
+    buffer << in.rdbuf();
+    bool ok = true;
+    Value v = Value::parse(buffer.str(), &ok);
+    if (!ok || !v.isObject()) {
+        error = path + " is not a JSON object";
+        return {};
+    }
+    return v;
+}
+
+// One level being played: the controller on a headless view, the clock,
+// and the deal order that names the board cards.
+class Session {
+public:
+    Session(std::ostream& out) : _out(out) {}
+    ~Session() {
+        if (_controller) _controller->clean();
+    }
+
+    void start(const std::shared_ptr<qd::model::LevelDefinition>& level, const std::vector<bool>& softBoosters) {
+        qd::manager::JugglerManager::instance().init(_root);
+        _view = std::make_shared<qd::testing::HeadlessMinigameView>();
+        _controller = std::make_shared<MinigameController>(_view);
+        Value flags = Value::array();
+        for (bool b : softBoosters) flags.push(b);
+        _controller->init(Value::object({{"levelDefinition", Value::ref<qd::model::LevelDefinition>(level)},
+                                         {"softBoosters", flags}}));
+        for (double t = 0; t < DEAL_LIMIT_S && !_controller->playing(); t += FRAME_S) advance(FRAME_S);
+        _dealt = _controller->board();
+    }
+
+    bool playing() const { return _controller && _controller->playing(); }
+
+    void printDeal(const qd::model::LevelDefinition& level, std::uint64_t seed) {
+        const auto& c = *_controller;
+        _out << "level " << level.countryName() << "/" << level.levelName() << " (global " << level.globalLevelNumber()
+             << "), seed " << seed << ": board " << _dealt.size() << ", deck " << c.deck().size() << ", jokers "
+             << c.jockers().size() << ", reserve " << c.reservedDeck().size()
+             << (c.forceFail ? ", steered" : "") << "\n";
+        _out << "board (lowest first):\n";
+        for (std::size_t i = 0; i < _dealt.size(); ++i) {
+            const CardPtr& card = _dealt[i];
+            std::ostringstream line;
+            line << "  " << std::left << std::setw(5) << ("b" + std::to_string(i)) << std::setw(11) << cardText(card)
+                 << std::setw(10) << (card->isActive ? "face up" : "face down")
+                 << (_view->isCardOnTop(card) ? "top" : "covered");
+            if (card->isLevelObjective()) line << ", goal";
+            if (card->isSpecialCard) line << ", " << card->specialType;
+            _out << line.str() << "\n";
+        }
+        _out << "hand: " << cardText(c.handCard()) << "\n";
+        _out << "deck (top first): " << listText(reversed(c.deck())) << "\n";
+        _out << "jokers: " << listText(c.jockers()) << "\n";
+        _out << "reserve (next first): " << listText(reversed(c.reservedDeck())) << "\n";
+    }
+
+    // Whether a tap can be read, with a line on `err` when it cannot.
+    bool readable(const std::string& tap, std::ostream& err) const {
+        if (tap == "d" || tap == "j" || tap == "e") return true;
+        std::size_t index = 0;
+        if (tap.size() > 1 && tap[0] == 'b' && readIndex(tap.substr(1), index)) {
+            if (index < _dealt.size()) return true;
+            err << "qd-level: no board card " << tap << " (the deal has "
+                << (_dealt.empty() ? std::string("none") : "b0 to b" + std::to_string(_dealt.size() - 1)) << ")\n";
+            return false;
+        }
+        err << "qd-level: unknown tap \"" << tap << "\" (bN, d, j or e)\n";
+        return false;
+    }
+
+    // Plays one readable tap and prints its line.
+    void play(std::size_t number, const std::string& tap) {
+        if (_controller->levelEnded()) {
+            _out << number << ". " << tap << ": ignored, the level has ended\n";
+            return;
+        }
+        const std::size_t callsBefore = _view->calls().size();
+        const CardPtr handBefore = _controller->handCard();
+        const std::size_t deckBefore = _controller->deck().size();
+        std::vector<bool> faceUpBefore;
+        for (const auto& card : _dealt) faceUpBefore.push_back(card->isActive);
+
+        std::string what;
+        if (tap.size() > 1 && tap[0] == 'b') {
+            std::size_t index = 0;
+            readIndex(tap.substr(1), index);
+            const CardPtr card = _dealt.at(index);
+            const bool wasOnBoard = onBoard(card);
+            if (!wasOnBoard) {
+                what = "not on the board any more";
+            } else if (!_view->tapBoardCard(card)) {
+                what = "ignored, the board takes no touches now";
+            } else {
+                advance(MOVE_TIME_S);
+                if (!onBoard(card))
+                    what = "matched " + cardText(card) + " onto " + cardText(handBefore);
+                else if (shaken(callsBefore, card))
+                    what = "refused " + cardText(card) + " onto " + cardText(handBefore);
+                else if (_controller->handCard() != handBefore)
+                    what = "played " + cardText(card) + " onto " + cardText(handBefore);
+                else
+                    what = "nothing, the card is face down or covered";
+            }
+        } else if (tap == "d") {
+            if (!_view->tapDeck()) {
+                what = deckBefore == 0 ? "the deck is empty" : "ignored, the deck takes no touches now";
+            } else {
+                advance(MOVE_TIME_S);
+                if (_controller->deck().size() < deckBefore)
+                    what = "drew " + cardText(_controller->handCard());
+                else
+                    what = "the deck is empty";
+                std::vector<std::string> missed;
+                for (const auto& card : shakenCards(callsBefore)) missed.push_back(name(card));
+                if (!missed.empty()) what += "; missed " + join(missed);
+            }
+        } else if (tap == "j") {
+            if (!_view->tapJocker()) {
+                what = "ignored, the joker slot takes no touches now";
+            } else {
+                advance(MOVE_TIME_S);
+                what = _controller->handCard() != handBefore ? "joker onto " + cardText(handBefore) : "no joker to use";
+            }
+        } else {
+            what = _view->tapEndGame() ? "END GAME" : "ignored, the END GAME button is not shown";
+            advance(MOVE_TIME_S);
+        }
+
+        std::vector<std::string> turned;
+        for (std::size_t i = 0; i < _dealt.size(); ++i)
+            if (!faceUpBefore[i] && _dealt[i]->isActive) turned.push_back(name(_dealt[i]));
+        if (!turned.empty()) what += "; turned up " + join(turned);
+
+        const auto& c = *_controller;
+        _out << number << ". " << tap << ": " << what << " | combo " << c.comboCount() << ", points "
+             << c.currentPoints() << ", hand " << cardText(c.handCard()) << ", deck " << c.deck().size() << ", jokers "
+             << c.jockers().size();
+        if (_view->endButtonsShown()) _out << ", end buttons shown";
+        if (c.levelEnded()) _out << ", level ended";
+        _out << "\n";
+    }
+
+    void printSummary() {
+        const auto& c = *_controller;
+        _out << "end: " << c.board().size() << " cards left on the board, points " << c.currentPoints()
+             << (c.levelEnded() ? ", level ended" : ", level still running") << "\n";
+    }
+
+private:
+    void advance(double seconds) {
+        for (double t = 0; t < seconds - 1e-9; t += FRAME_S) {
+            platform::Time::advance(FRAME_S * 1000.0);
+            _root->advanceTime(FRAME_S);
+        }
+    }
+    static bool readIndex(const std::string& text, std::size_t& out) {
+        if (text.empty() || text.size() > 6 || !std::all_of(text.begin(), text.end(), ::isdigit)) return false;
+        out = static_cast<std::size_t>(std::stoul(text));
+        return true;
+    }
+    bool onBoard(const CardPtr& card) const {
+        const auto& board = _controller->board();
+        return std::find(board.begin(), board.end(), card) != board.end();
+    }
+    std::string name(const CardPtr& card) const {
+        const auto at = std::find(_dealt.begin(), _dealt.end(), card);
+        const std::string index = at == _dealt.end() ? "" : "b" + std::to_string(at - _dealt.begin()) + " ";
+        return index + cardText(card);
+    }
+    std::vector<CardPtr> shakenCards(std::size_t fromCall) const {
+        std::vector<CardPtr> cards;
+        const auto& calls = _view->calls();
+        for (std::size_t i = fromCall; i < calls.size(); ++i)
+            if (calls[i].operation == "shakeNotMachedCard")
+                if (auto card = calls[i].args.as<qd::model::Card>()) cards.push_back(card);
+        return cards;
+    }
+    bool shaken(std::size_t fromCall, const CardPtr& card) const {
+        const auto cards = shakenCards(fromCall);
+        return std::find(cards.begin(), cards.end(), card) != cards.end();
+    }
+    static CardList reversed(CardList list) {
+        std::reverse(list.begin(), list.end());
+        return list;
+    }
+    static std::string listText(const CardList& cards) {
+        if (cards.empty()) return "none";
+        std::vector<std::string> parts;
+        for (const auto& card : cards) parts.push_back(cardText(card));
+        return join(parts);
+    }
+
+    std::ostream& _out;
+    std::shared_ptr<platform::anim::Juggler> _root = std::make_shared<platform::anim::Juggler>("root");
+    std::shared_ptr<qd::testing::HeadlessMinigameView> _view;
+    std::shared_ptr<MinigameController> _controller;
+    CardList _dealt;
+};
+
+}  // namespace
+
+std::vector<std::string> splitList(const std::string& text) {
+    std::vector<std::string> items;
+    std::string item;
+    auto flush = [&] {
+        const auto first = item.find_first_not_of(" \t");
+        const auto last = item.find_last_not_of(" \t");
+        if (first != std::string::npos) items.push_back(item.substr(first, last - first + 1));
+        item.clear();
+    };
+    for (char ch : text) {
+        if (ch == ',')
+            flush();
+        else
+            item += ch;
+    }
+    flush();
+    return items;
+}
+
+int run(const Options& options, std::ostream& out, std::ostream& err) {
+    platform::Log::setStderrLevel(options.verbose ? platform::LogLevel::Debug : platform::LogLevel::Error);
+
+    std::string error;
+    const std::string path = options.appDir + "/localConfig.json";
+    const Value config = readJsonFile(path, error);
+    if (!error.empty()) {
+        err << "qd-level: " << error << "\n";
+        return EXIT_BAD_INPUT;
+    }
+
+    qd::config::GlobalConfig::resetToDefaults();
+    qd::config::GameSettings::resetToDefaults();
+    qd::model::DifficultyBalance::resetForTests();
+    qd::utils::RemoteDataParser::parseGameSettings(config.get("x_settings"));
+    auto map = qd::utils::RemoteDataParser::parseInitMapData(config.get("x_countries"), config.get("x_countries"));
+    qd::config::GlobalConfig::mapData = map;
+    qd::config::GlobalConfig::shop = qd::utils::RemoteDataParser::parseShopItem(config.get("x_shop_items"));
+    if (auto& player = qd::config::GlobalConfig::player) {
+        player->setBoosters(qd::utils::RemoteDataParser::parseHardBoostersData(config.get("x_boosters")));
+        qd::utils::RemoteDataParser::applyInventory(config.get("x_inventory"), player->boosters());
+    }
+
+    const auto area = map->getCountryDataByName(options.area);
+    if (!area) {
+        err << "qd-level: " << path << " has no area " << options.area << " (it has: " << join(map->getCountries())
+            << ")\n";
+        return EXIT_BAD_INPUT;
+    }
+    const auto record = area->getLevel(options.level);
+    if (!record) {
+        err << "qd-level: " << options.area << " has no level " << options.level << " (it has 1 to "
+            << area->levels().size() << ")\n";
+        return EXIT_BAD_INPUT;
+    }
+    auto level = std::make_shared<qd::model::LevelDefinition>(record->cardsDefinition(), record->levelData());
+    level->setCountryName(area->countryName());
+    level->setCountryID(static_cast<int>(area->countryID()));
+    level->setLevelNumber(options.level);
+    level->setLevelName(record->levelName());
+    level->setGlobalLevelNumber(static_cast<int>(record->globalLevelNum()));
+
+    const std::vector<std::string> taps = splitList(options.taps);
+    platform::Time::reset();
+    platform::Random::instance().seed(options.seed);
+    Session session(out);
+    session.start(level, options.softBoosters);
+    if (!session.playing()) {
+        err << "qd-level: the deal did not end\n";
+        return EXIT_BAD_INPUT;
+    }
+    for (const auto& tap : taps)
+        if (!session.readable(tap, err)) return EXIT_BAD_INPUT;
+    session.printDeal(*level, options.seed);
+    if (taps.empty()) return EXIT_OK;
+    for (std::size_t i = 0; i < taps.size(); ++i) session.play(i + 1, taps[i]);
+    session.printSummary();
+    return EXIT_OK;
+}
+
+}  // namespace levelcli
