@@ -267,6 +267,23 @@ TEST_F(AssetGroups, OneOffFileLoadsWithoutItsQueryAndIsGoneAfterItsEvent) {
     EXPECT_EQ(readInHandler, (std::vector<std::string>{""}));
 }
 
+TEST_F(AssetGroups, AOneOffLoadStartedByTheHandlerOfAnotherGoesOn) {
+    write("./assets/first.json", R"({"n": 1})");
+    write("./assets/second.json", R"({"n": 2})");
+    assets().init();
+    std::vector<std::int64_t> read;
+    assets().addEventListener(
+        MainAssetManager::LOAD_RAW_ASSET_COMPLETE,
+        [&](platform::Event&) {
+            read.push_back(assets().getJson("file", "notCached").get("n").asInt());
+            if (read.size() == 1) assets().loadRawAsset("file", "./assets/second.json");
+        },
+        owner);
+    assets().loadRawAsset("file", "./assets/first.json");
+    pump();
+    EXPECT_EQ(read, (std::vector<std::int64_t>{1, 2}));
+}
+
 TEST_F(AssetGroups, LanguageFilesComeThroughTheFacade) {
     using quarryDeal::manager::LanguageManager;
     write("./assets/langs/en_EN.json", R"({"button_ok": "Fine"})");

@@ -114,8 +114,11 @@ void MainAssetManager::loadRawAsset(const std::string& name, const std::string& 
 void MainAssetManager::onGroupLoaded(const std::string& groupName, const Value& sceneData) {
     if (groupName == SceneNames::NOT_CACHED) {
         dispatchEventWith(LOAD_RAW_ASSET_COMPLETE);
-        // The one-off file was read by the listeners above; it goes now.
-        group(SceneNames::NOT_CACHED)->dispose();
+        // The one-off file was read by the listeners above; it goes now. A
+        // one-off load that a listener started meanwhile goes on.
+        SceneAssetManager* raw = group(SceneNames::NOT_CACHED);
+        if (raw->isLoading()) raw->freeAssets();
+        else raw->dispose();
         return;
     }
     Value data = sceneData.isObject() ? sceneData.shallowCopy() : Value::object();

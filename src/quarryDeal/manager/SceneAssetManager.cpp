@@ -274,10 +274,10 @@ void SceneAssetManager::dispose() {
     _atlasPictures.clear();
     _atlasXml.clear();
     _pendingFonts.clear();
-    clearAssets();
+    freeAssets();
 }
 
-void SceneAssetManager::clearAssets() {
+void SceneAssetManager::freeAssets() {
     for (const auto& font : _fonts) platform::display::unregisterBitmapFont(font);
     _fonts.clear();
     _textures.clear();

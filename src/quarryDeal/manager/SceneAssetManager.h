@@ -73,6 +73,8 @@ public:
     // Frees every asset, unregisters the group's fonts and drops the load
     // under way. The list stays.
     void dispose();
+    // Frees every asset but leaves a load under way running.
+    void freeAssets();
 
     bool isLoading() const { return _loading; }
     const platform::Value& sceneData() const { return _sceneData; }
@@ -109,7 +111,6 @@ private:
     void runTurn(std::uint64_t generation);
     void loadEntry(const Entry& entry);
     void finish();
-    void clearAssets();
     bool isAtlasPart(const std::string& path) const;
     void addAtlasPicture(const std::string& stem, const std::string& name, platform::display::TexturePtr texture);
     void addAtlasXml(const std::string& stem, const std::string& name, std::string xml);
