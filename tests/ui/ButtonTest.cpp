@@ -2,6 +2,7 @@
 #include "platform/ui/Button.h"
 
 #include "platform/display/Quad.h"
+#include "platform/sound/SoundManager.h"
 #include "platform/ui/UiEvents.h"
 #include "UiTestSupport.h"
 
@@ -162,6 +163,56 @@ TEST_F(ButtonTest, IconStandsBesideTheCentredLabelAtItsGap) {
     button->validate();
     EXPECT_DOUBLE_EQ(icon->x(), 5);
     EXPECT_DOUBLE_EQ(icon->y(), 7);
+}
+
+// A mixer that counts the sounds started.
+class CountingMixer : public sound::MixerBackend {
+public:
+    int started = 0;
+    bool open() override {
+        _session = nextSession();
+        return true;
+    }
+    void close() override {}
+    const std::string& error() const override { return _error; }
+    std::uint64_t session() const override { return _session; }
+    std::shared_ptr<const void> decode(const std::vector<std::uint8_t>&) override { return std::make_shared<int>(0); }
+    int start(const std::shared_ptr<const void>&, bool, double, bool) override { return started++; }
+    void stop(int) override {}
+    void setHeld(int, bool) override {}
+    void setVolume(int, double) override {}
+    bool isActive(int) const override { return false; }
+
+private:
+    std::string _error;
+    std::uint64_t _session = 0;
+};
+
+TEST_F(ButtonTest, PlaysItsClickSoundFromTheSubgroupItIsGivenAtTheTime) {
+    auto mixer = std::make_shared<CountingMixer>();
+    sound::SoundManager::resetForTests();
+    sound::SoundManager::setBackendForTests(mixer);
+    auto& sounds = sound::SoundManager::instance().group("sounds");
+    sounds.group("common").addSound("popupButton_01", sound::Sound::fromBytes({1, 2, 3}, "click"));
+    sounds.group("Minigame").addSound("deckClicked_01", sound::Sound::fromBytes({1, 2, 3}, "deck"));
+
+    tap(150, 120);  // no click sound set
+    button->setClickSound("popupButton_01");
+    tap(150, 120);
+    EXPECT_EQ(mixer->started, 1);
+    button->setClickSound("deckClicked_01");
+    tap(150, 120);  // not in "common"
+    EXPECT_EQ(mixer->started, 1);
+    button->setClickSoundGroup("Minigame");
+    tap(150, 120);
+    EXPECT_EQ(mixer->started, 2);
+    down(150, 120);
+    up(400, 400);  // no trigger, no sound
+    EXPECT_EQ(mixer->started, 2);
+    EXPECT_EQ(triggered(), 4);
+
+    sound::SoundManager::resetForTests();
+    sound::SoundManager::setBackendForTests(nullptr);
 }
 
 TEST(ToggleButtonTest, TogglesOnTapOnlyWhenItIsAToggleAndShowsItsLooks) {

@@ -108,7 +108,7 @@ TEST_F(CalloutTest, KeepsItsContentWhenToldTo) {
     auto content = std::make_shared<display::Quad>(80, 30);
     auto callout = Callout::show(content, origin, CalloutSide::Up, stage.get(), false, skin);
     callout->setDisposesContent(false);
-    down(5, 5);
+    tap(5, 5);
     EXPECT_FALSE(callout->isOpen());
     EXPECT_FALSE(content->isDisposed());
     EXPECT_EQ(content->parent(), nullptr);

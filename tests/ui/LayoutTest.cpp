@@ -3,6 +3,7 @@
 #include "platform/ui/LayoutGroup.h"
 
 #include "platform/display/Quad.h"
+#include "platform/ui/LayoutImage.h"
 #include "platform/ui/Scale9Image.h"
 
 #include <gtest/gtest.h>
@@ -39,6 +40,8 @@ TEST(AnchorLayoutTest, MeasuresFromTheParentOrFromANamedSibling) {
     stretched->setLayoutData(anchors({{AnchorEdge::Left, 20, ""}, {AnchorEdge::Right, 20, ""}, {AnchorEdge::Bottom, 4, "corner"}}));
     auto unknown = std::make_shared<Box>(40, 40, "unknown");
     unknown->setLayoutData(anchors({{AnchorEdge::Left, 15, "noSuchSibling"}, {AnchorEdge::Top, 25, "noSuchSibling"}}));
+    auto picture = std::make_shared<LayoutImage>(display::Texture::solid(16, 16, 0xFFFFFFFF));
+    picture->setLayoutData(anchors({{AnchorEdge::VerticalCenter, 0, "title"}, {AnchorEdge::Right, 2, "title"}}));
     auto free = std::make_shared<Box>(10, 10, "free");
     free->setPosition(7, 9);
     group->addChild(below);
@@ -46,6 +49,7 @@ TEST(AnchorLayoutTest, MeasuresFromTheParentOrFromANamedSibling) {
     group->addChild(corner);
     group->addChild(stretched);
     group->addChild(unknown);
+    group->addChild(picture);
     group->addChild(free);
     group->validate();
 
@@ -60,7 +64,9 @@ TEST(AnchorLayoutTest, MeasuresFromTheParentOrFromANamedSibling) {
     EXPECT_DOUBLE_EQ(stretched->y(), 250 - 4 - 10);  // bottom measured from the sibling's top edge
     EXPECT_DOUBLE_EQ(unknown->x(), 15);  // from the parent
     EXPECT_DOUBLE_EQ(unknown->y(), 25);
-    EXPECT_DOUBLE_EQ(free->x(), 7);  // no anchors: left alone
+    EXPECT_DOUBLE_EQ(picture->x(), 150 - 2 - 16);  // right edge from the sibling's left edge
+    EXPECT_DOUBLE_EQ(picture->y(), 10 + 20 - 8);   // centred on the sibling
+    EXPECT_DOUBLE_EQ(free->x(), 7);                // no anchors: left alone
     EXPECT_DOUBLE_EQ(group->width(), 400);
 
     // The sibling moves: the anchored child follows on the next validation.

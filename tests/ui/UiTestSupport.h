@@ -26,6 +26,9 @@ protected:
         stage = std::make_shared<platform::display::Stage>(1365, 768);
     }
     void TearDown() override {
+        // A pointer left hovering over the bare stage holds the stage itself;
+        // moving the pointers off the stage lets it go.
+        for (int pointer = 0; pointer < 3; ++pointer) stage->processTouch(pointer, TouchPhase::Hover, -1, -1);
         platform::ui::PopUpManager::resetForTests();
         platform::ui::Theme::resetForTests();
     }

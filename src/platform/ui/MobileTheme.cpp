@@ -130,7 +130,7 @@ bool MobileTheme::install(display::TextureAtlasPtr atlas) {
             t->setSelectedSkin(sliced("tab_selected"));
             t->setSelectedHoverSkin(sliced("tab_selected_hover"));
         }
-        b.setLabelFont(TAB_FONT, 24);
+        b.setLabelFont(TAB_FONT, 22);
         b.setPaddings(4, 14, 8, 14);
         b.setClickSound(SOUND_BUTTON);
     });
