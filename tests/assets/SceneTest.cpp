@@ -1,6 +1,7 @@
 // Scene changes through the bus against fake controllers and small asset
 // groups: the order of clean, free, load and start; the overlay; scene data
 // that starts nothing; what a controller's init sees; the root view's layers.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -37,10 +38,12 @@ public:
     }
     std::shared_ptr<platform::display::DisplayObject> currentView() override { return view; }
     void clean() override {
-        _log.push_back(_name + ".clean");
+        _log.push_back(_name + ".clean" + (whileCleaning ? whileCleaning() : std::string()));
         view->removeFromParent();
     }
     std::shared_ptr<BaseView> view = std::make_shared<BaseView>();
+    // What the clean notes about the moment it runs.
+    std::function<std::string()> whileCleaning;
     std::vector<Value> inits;
 
 private:
@@ -63,6 +66,7 @@ protected:
                                  ControllerNames::TOP_HUD_CONTROLLER})
             controllers.registerController(name, [this, name] {
                 auto c = std::make_shared<FakeController>(name, log);
+                c->whileCleaning = [this] { return loaded("mapScene") ? " (map group still loaded)" : ""; };
                 made.push_back(c);
                 return c;
             });
@@ -125,9 +129,9 @@ TEST_F(Scenes, MapToLevelCleansFreesLoadsThenStarts) {
     // The level, as the map starts it.
     Value level = Value::object({{"levelNumber", 3}});
     changeScene("minigameScene", Value::object({{"levelDefinition", level}, {"softBoosters", Value::array()}}));
-    // Inside the bus call: the map is cleaned and its group freed; the new
+    // Inside the bus call: the map is cleaned, then its group freed; the new
     // group's load has started but nothing is started yet.
-    EXPECT_EQ(log, (std::vector<std::string>{"mapController.clean"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"mapController.clean (map group still loaded)"}));
     EXPECT_EQ(live(ControllerNames::MAP_CONTROLLER), nullptr);
     EXPECT_FALSE(loaded("mapScene"));
     EXPECT_EQ(map->view->parent(), nullptr);
@@ -136,8 +140,8 @@ TEST_F(Scenes, MapToLevelCleansFreesLoadsThenStarts) {
     EXPECT_EQ(scenes()->currentSceneName(), "minigameScene");
 
     pump();
-    EXPECT_EQ(log, (std::vector<std::string>{"mapController.clean", "minigameController.made",
-                                             "minigameController.init"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"mapController.clean (map group still loaded)",
+                                             "minigameController.made", "minigameController.init"}));
     auto game = live(ControllerNames::MINIGAME_CONTROLLER);
     ASSERT_NE(game, nullptr);
     EXPECT_EQ(game->view->parent(), root->getLayerByName(LayerNames::MINI_GAME_LAYER).get());
@@ -157,8 +161,9 @@ TEST_F(Scenes, MapToMapMakesANewController) {
     auto second = live(ControllerNames::MAP_CONTROLLER);
     ASSERT_NE(second, nullptr);
     EXPECT_NE(second, first);
-    EXPECT_EQ(log, (std::vector<std::string>{"mapController.made", "mapController.init", "mapController.clean",
-                                             "mapController.made", "mapController.init"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"mapController.made", "mapController.init",
+                                             "mapController.clean (map group still loaded)", "mapController.made",
+                                             "mapController.init"}));
     EXPECT_EQ(second->inits.at(0).get("currentCountry").asString(), "area2");
     EXPECT_TRUE(loaded("mapScene"));
 }
@@ -197,7 +202,7 @@ TEST_F(Scenes, NotifyFalseLoadsWithoutStartingAnything) {
     // The same through a scene change: the group loads, nothing starts.
     changeScene("mapScene", Value::object({{"notify", false}}));
     pump();
-    EXPECT_EQ(log, (std::vector<std::string>{"minigameController.clean"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"minigameController.clean (map group still loaded)"}));
     EXPECT_EQ(live(ControllerNames::MAP_CONTROLLER), nullptr);
     EXPECT_TRUE(scenes()->changingInProgress()) << "no start: the change stays under way";
 }
