@@ -71,6 +71,16 @@ TEST_F(ButtonTest, AnnouncesHoverDownAndUp) {
     EXPECT_EQ(log.entries, (std::vector<std::string>{"stateChange:hover", "stateChange:up"}));
 }
 
+TEST_F(ButtonTest, APressCutShortByLeavingTheStageDoesNotBlockTheNextOne) {
+    down(150, 120);
+    button->removeFromParent();
+    EXPECT_EQ(button->state(), ButtonState::Up);
+    up(150, 120);
+    stage->addChild(button);
+    tap(150, 120);
+    EXPECT_EQ(triggered(), 1);
+}
+
 TEST_F(ButtonTest, KeepsDownOnRollOutWhenAsked) {
     button->setKeepDownStateOnRollOut(true);
     down(150, 120);

@@ -39,6 +39,11 @@ Button::Button() {
         if (auto* te = dynamic_cast<TouchEvent*>(&e)) handleTouch(*te);
     });
     addEventListener(display::DisplayEvents::TOUCH, _touchListener);
+    // Off the stage the touch it follows can no longer end on it.
+    _removedListener.set([this](Event& e) {
+        if (e.target() == this) cancelTouch();
+    });
+    addEventListener(display::DisplayEvents::REMOVED_FROM_STAGE, _removedListener);
 }
 
 Button::~Button() { stopLongPress(); }
@@ -174,8 +179,8 @@ DisplayObjectPtr Button::iconForState() const {
     return iconFor(IconLook::Default);
 }
 
-void Button::setState(ButtonState state) {
-    if (_state == state) return;
+void Button::setState(ButtonState state, bool announceAlways) {
+    if (_state == state && !announceAlways) return;
     _state = state;
     invalidate();
     dispatchEventWith(UiEvents::STATE_CHANGE, false, Value(buttonStateName(state)));
@@ -192,6 +197,10 @@ void Button::handleTouch(TouchEvent& event) {
     if (!_enabled) {
         _touchId = -1;
         return;
+    }
+    if (_touchId >= 0) {
+        const Touch* touch = event.getTouch(this, std::nullopt, _touchId);
+        if (touch && touch->phase == TouchPhase::Began) _touchId = -1;  // its end never came here: a new press
     }
     if (_touchId >= 0) {
         const Touch* touch = event.getTouch(this, std::nullopt, _touchId);

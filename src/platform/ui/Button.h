@@ -145,8 +145,8 @@ protected:
 
     // Touch handling; subclasses with their own rules override it.
     virtual void handleTouch(display::TouchEvent& event);
-    // Sets the state, raising "stateChange" when it changes.
-    void setState(ButtonState state);
+    // Sets the state, raising "stateChange" when it changes (or always, when asked).
+    void setState(ButtonState state, bool announceAlways = false);
     // Plays the click sound and raises "triggered".
     virtual void trigger();
     void playClickSound();
@@ -195,7 +195,7 @@ private:
     std::string _soundGroup = DEFAULT_SOUND_GROUP;
     std::string _soundSubgroup = DEFAULT_SOUND_SUBGROUP;
     std::string _styleName;
-    Listener _touchListener;
+    Listener _touchListener, _removedListener;
 };
 
 // A button that is selected or not, with looks for normal, hover, selected,

@@ -195,6 +195,10 @@ void List::setVerticalScrollPosition(double offset) {
 }
 
 void List::handleTouch(display::TouchEvent& event) {
+    if (_touchId >= 0 && event.getTouch(this, display::TouchPhase::Began, _touchId)) {
+        _touchId = -1;  // its end never came here: a new touch
+        _dragging = false;
+    }
     if (_touchId < 0) {
         const display::Touch* t = event.getTouch(this, TouchPhase::Began);
         if (!t || t->isTouching(_scrollBar.get())) return;
