@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/anim/Juggler.h"
+#include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
 #include "platform/core/Value.h"
@@ -24,7 +25,10 @@
 #include "quarryDeal/config/GlobalConfig.h"
 #include "quarryDeal/controller/MinigameController.h"
 #include "quarryDeal/event/GameEventDispatcher.h"
+#include "quarryDeal/interfaces/IProgressManager.h"
 #include "quarryDeal/manager/JugglerManager.h"
+#include "quarryDeal/manager/PurchaseManager.h"
+#include "quarryDeal/manager/SaveProgressManager.h"
 #include "quarryDeal/model/Booster.h"
 #include "quarryDeal/model/BoosterNames.h"
 #include "quarryDeal/model/DifficultyBalance.h"
@@ -128,6 +132,30 @@ inline platform::Value comboRow(std::initializer_list<std::pair<const char*, int
     return row;
 }
 
+// The local progress store as the level's request facades see it: it keeps
+// what it is asked and answers nothing.
+class QuietStore : public quarryDeal::interfaces::IProgressManager {
+public:
+    struct Request {
+        std::string name;
+        platform::Value parameters;
+    };
+    std::vector<Request> requests;
+    void setHandleSyncData(bool) override {}
+    bool handleSyncData() const override { return false; }
+    void setHandleErrors(bool) override {}
+    bool handleErrors() const override { return true; }
+    void getData(const std::string& name, const std::string&, const platform::Value& parameters, bool) override {
+        requests.push_back({name, parameters});
+    }
+    void setRequestResponseEventName(const std::string& name) override { _replyName = name; }
+    std::string requestResponseEventName() const override { return _replyName; }
+    void clean() override {}
+
+private:
+    std::string _replyName;
+};
+
 // A mixer that never ends a play by itself and keeps what was started.
 class RecordingMixer : public platform::sound::MixerBackend {
 public:
@@ -171,6 +199,8 @@ class MinigameTest : public ::testing::Test {
 protected:
     void SetUp() override {
         namespace qd = quarryDeal;
+        _stderrLevel = platform::Log::stderrLevel();
+        platform::Log::setStderrLevel(platform::LogLevel::Warning);
         qd::event::GameEventDispatcher::resetForTests();
         qd::manager::JugglerManager::resetForTests();
         qd::manager::JugglerManager::instance().init(root);
@@ -179,6 +209,14 @@ protected:
         qd::model::DifficultyBalance::resetForTests();
         qd::utils::Analytics::resetForTests();
         MinigameController::resetServicesForTests();
+        // Offline, with a store that keeps requests and answers nothing.
+        qd::config::GlobalConfig::REMOTE = false;
+        qd::manager::SaveProgressManager::LocalStore local;
+        local.instance = [this] { return store; };
+        local.saveState = [](const platform::Value&) {};
+        local.duplicateForOffline = [](const std::string&, const platform::Value&) {};
+        local.savePurchasedItem = [](const platform::Value&) {};
+        qd::manager::SaveProgressManager::setLocalStore(local);
         platform::Time::reset();
         platform::Random::instance().seed(20240607);
 
@@ -207,7 +245,10 @@ protected:
         platform::sound::SoundManager::resetForTests();
         platform::sound::SoundManager::setBackendForTests(nullptr);
         MinigameController::resetServicesForTests();
+        quarryDeal::manager::PurchaseManager::resetForTests();
+        quarryDeal::manager::SaveProgressManager::resetForTests();
         quarryDeal::event::GameEventDispatcher::resetForTests();
+        platform::Log::setStderrLevel(_stderrLevel);
     }
 
     static quarryDeal::event::GameEventDispatcher& bus() { return quarryDeal::event::GameEventDispatcher::instance(); }
@@ -288,6 +329,7 @@ protected:
 
     std::shared_ptr<platform::anim::Juggler> root = std::make_shared<platform::anim::Juggler>("root");
     std::shared_ptr<RecordingMixer> mixer;
+    std::shared_ptr<QuietStore> store = std::make_shared<QuietStore>();
     std::shared_ptr<LevelDefinition> level;
     std::shared_ptr<HeadlessMinigameView> view;
     std::shared_ptr<MinigameController> controller;
@@ -296,6 +338,9 @@ protected:
     std::vector<std::pair<std::string, platform::Value>> commands;
     std::vector<std::pair<std::string, platform::Value>> popups;
     platform::Lifetime busOwner;
+
+private:
+    platform::LogLevel _stderrLevel = platform::LogLevel::Info;
 };
 
 }  // namespace minigame_test

@@ -67,6 +67,10 @@ TEST_F(MinigameTest, SetUpTalksToTheHudAndLoadsTheSounds) {
     player()->setBoosters(makeBoosters({2, 1, 1, 0, 5}));
     start({.slots = {{0, 0}, {400, 0}}}, {R2, R3, R4});
 
+    ASSERT_NE(controller->endGameProgressManager(), nullptr);
+    EXPECT_EQ(controller->endGameProgressManager()->requestResponseEventName(), "LevelFinished");
+    EXPECT_TRUE(store->hasEventListener("LevelFinished")) << "the end-of-level reply is heard";
+
     ASSERT_GE(commands.size(), 3u);
     EXPECT_EQ(commands[0].first, "customizeHudCommand");
     EXPECT_EQ(commands[0].second.get("sceneName").asString(), "minigameScene");
@@ -199,16 +203,37 @@ protected:
         item(2, 15, ShopItemDescription::TYPE_JOCKER_SHOP_ITEM, "jockers");
         gold = item(100, 1, ShopItemDescription::TYPE_HARD_CURRENCY_SHOP_ITEM, "gold");
         quarryDeal::config::GlobalConfig::shop = shop;
-        MinigameController::services().purchases = purchases;
+        if (fake) MinigameController::services().purchases = purchases;
         // No move is left once the deck is drawn: the end buttons come in.
         start({.slots = {{0, 0}, {400, 0}}}, {R10, R10, K}, R2);
         while (!controller->deck().empty()) controller->onDeckSelectedHandler();
         advance(1.0);
         ASSERT_TRUE(view->endButtonsTouchable());
     }
+    bool fake = true;
     std::shared_ptr<FakePurchases> purchases = std::make_shared<FakePurchases>();
     std::shared_ptr<ShopItemDescription> gold;
 };
+
+class ThroughPurchaseManager : public Purchases {
+protected:
+    ThroughPurchaseManager() { fake = false; }
+};
+
+TEST_F(ThroughPurchaseManager, BuyingSendsBuyForTheItem) {
+    player()->setHardCurrency(100);
+    ASSERT_TRUE(view->tapBuyCards());
+    ASSERT_EQ(store->requests.size(), 1u);
+    EXPECT_EQ(store->requests[0].name, "Buy");
+    EXPECT_EQ(store->requests[0].parameters.get("id").asString(), "cards");
+    EXPECT_EQ(store->requests[0].parameters.get("type").asString(), "shop_item");
+    EXPECT_TRUE(view->buyCardsLocked()) << "until the reply";
+
+    player()->setHardCurrency(14);  // the joker costs 15
+    ASSERT_TRUE(view->tapBuyJocker());
+    EXPECT_EQ(store->requests.size(), 1u);
+    EXPECT_EQ(popups.size(), 1u) << "too few coins: the gold shop";
+}
 
 TEST_F(Purchases, BoughtCardsBecomeTheDeckAndEndTheSteeredMode) {
     ASSERT_EQ(view->lastCall("registerShopItems")->args.get("cardsItem").asBool(), true);
@@ -278,6 +303,7 @@ TEST_F(MinigameTest, CleanDropsEverythingTheControllerMade) {
     EXPECT_FALSE(JugglerManager::instance().isAttached(minigame));
     EXPECT_EQ(minigame->size(), 0u);
     EXPECT_EQ(view->callCount("clean"), 1u);
+    EXPECT_FALSE(store->hasEventListener("LevelFinished"));
     auto& sounds = platform::sound::SoundManager::instance();
     EXPECT_TRUE(sounds.group("music").soundNames().empty());
     EXPECT_TRUE(sounds.group("sounds").group("Minigame").soundNames().empty());

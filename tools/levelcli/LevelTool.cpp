@@ -80,6 +80,10 @@ public:
 
     void start(const std::shared_ptr<qd::model::LevelDefinition>& level, const std::vector<bool>& softBoosters) {
         qd::manager::JugglerManager::instance().init(_root);
+        // The tool sends no request and buys nothing.
+        auto& services = MinigameController::services();
+        services.makeProgressManager = nullptr;
+        services.purchases = nullptr;
         _view = std::make_shared<qd::testing::HeadlessMinigameView>();
         _controller = std::make_shared<MinigameController>(_view);
         Value flags = Value::array();

@@ -22,6 +22,7 @@
 #include "quarryDeal/manager/MainAssetManager.h"
 #include "quarryDeal/manager/ObjectiveManager.h"
 #include "quarryDeal/manager/PointsManager.h"
+#include "quarryDeal/manager/SaveProgressManager.h"
 #include "quarryDeal/manager/UndoManager.h"
 #include "quarryDeal/model/Booster.h"
 #include "quarryDeal/model/BoosterNames.h"
@@ -86,6 +87,8 @@ namespace {
 MinigameController::Services defaultServices() {
     MinigameController::Services d;
     d.makeView = [] { return std::make_shared<testing::HeadlessMinigameView>(); };
+    d.makeProgressManager = [] { return std::make_shared<manager::SaveProgressManager>(); };
+    d.purchases = minigame_detail::makePurchaseManagerLink();
     d.loadSound = [](const std::string& asset) -> std::shared_ptr<platform::sound::Sound> {
         auto* group = manager::MainAssetManager::instance().group(SceneNames::MINIGAME_SCENE);
         return group ? group->getSound(asset) : nullptr;

@@ -26,7 +26,6 @@
 #include "platform/events/EventDispatcher.h"
 #include "quarryDeal/interfaces/IController.h"
 #include "quarryDeal/interfaces/IMinigameView.h"
-#include "quarryDeal/interfaces/IProgressManager.h"
 #include "quarryDeal/model/ComboThreshold.h"
 #include "quarryDeal/model/ICardProvider.h"
 #include "quarryDeal/model/LevelDefinition.h"
@@ -43,6 +42,7 @@ class ShopItemDescription;
 }  // namespace quarryDeal::model
 
 namespace quarryDeal::manager {
+class SaveProgressManager;
 class ObjectiveManager;
 class PointsManager;
 class ComboManager;
@@ -90,7 +90,6 @@ public:
     static constexpr const char* ENABLE_BOOSTER_VIEW = "ENABLE_BOOSTER_VIEW";
     static constexpr const char* DISABLE_BOOSTER_VIEW = "DISABLE_BOOSTER_VIEW";
     static constexpr const char* COMBO_REWARD_ANIMATION_COMPLETE = "comboRewardAnimationComplete";
-    static constexpr const char* PURCHASE_SHOP_ITEM = "shop_item";
     // The level's music and the sound subgroup of its effects.
     static constexpr const char* MUSIC = "zorezaviduzov_minigame";
     static constexpr const char* MUSIC_GROUP = "music";
@@ -105,8 +104,9 @@ public:
         // The board view; the default is the headless board view on the
         // "minigame" clock.
         std::function<std::shared_ptr<interfaces::IMinigameView>()> makeView;
-        // The two request facades; none until a facade is given.
-        std::function<std::shared_ptr<interfaces::IProgressManager>()> makeProgressManager;
+        // The two request facades (none: the level sends nothing).
+        std::function<std::shared_ptr<manager::SaveProgressManager>()> makeProgressManager;
+        // The default goes to the purchase manager.
         std::shared_ptr<ILevelPurchases> purchases;
         std::shared_ptr<ILevelTutorial> tutorial;
         // A sound asset by name; the default looks in the "minigameScene"
@@ -192,6 +192,9 @@ public:
     const std::shared_ptr<manager::ComboManager>& comboManager() const { return _comboManager; }
     const std::shared_ptr<manager::UndoManager>& undoManager() const { return _undoManager; }
     const std::shared_ptr<utils::LevelTimer>& levelTimer() const { return _levelTimer; }
+    const std::shared_ptr<manager::SaveProgressManager>& endGameProgressManager() const {
+        return _endGameProgressManager;
+    }
 
 private:
     void construct();
@@ -280,8 +283,8 @@ private:
     std::shared_ptr<manager::ComboManager> _comboManager;
     bool _softBoosterPoints = false;
     std::vector<bool> _softBoosters;
-    std::shared_ptr<interfaces::IProgressManager> _progressManager;
-    std::shared_ptr<interfaces::IProgressManager> _endGameProgressManager;
+    std::shared_ptr<manager::SaveProgressManager> _progressManager;
+    std::shared_ptr<manager::SaveProgressManager> _endGameProgressManager;
     double _tip = 0;
     std::shared_ptr<model::ICardProvider> _cardProvider;
     std::shared_ptr<model::ShopItemDescription> _jockerShopItem;

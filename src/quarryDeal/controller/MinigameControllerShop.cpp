@@ -7,6 +7,7 @@
 #include "quarryDeal/config/PopupNames.h"
 #include "quarryDeal/controller/MinigameController.h"
 #include "quarryDeal/controller/MinigameControllerInternal.h"
+#include "quarryDeal/manager/PurchaseManager.h"
 #include "quarryDeal/model/ShopDataProvider.h"
 #include "quarryDeal/model/ShopItemDescription.h"
 #include "quarryDeal/utils/Analytics.h"
@@ -19,12 +20,33 @@ using model::ShopItemDescription;
 using platform::Value;
 
 namespace {
+class PurchaseManagerLink : public ILevelPurchases {
+public:
+    bool canAfford(const model::Price& price, int amount) override {
+        return manager::PurchaseManager::instance().canAfford(price, amount);
+    }
+    void purchaseRemote(const std::string& type, const std::string& remoteID, const model::Price& price, int amount,
+                        bool updateHud, Step onSuccess, Step onFail) override {
+        auto step = [](Step s) {
+            return [s = std::move(s)](const std::string&, std::int32_t, const std::string&, const Value&) {
+                if (s) s();
+            };
+        };
+        manager::PurchaseManager::instance().purchaseRemote(type, remoteID, price, amount, updateHud,
+                                                            step(std::move(onSuccess)), step(std::move(onFail)));
+    }
+};
+
 // How many cards or jokers one purchase of the item gives.
 int itemAmount(const ShopItemDescription& item) {
     const double v = item.value();
     return std::isfinite(v) && v > 0 ? static_cast<int>(std::min(v, 2147483647.0)) : 0;
 }
 }  // namespace
+
+std::shared_ptr<ILevelPurchases> minigame_detail::makePurchaseManagerLink() {
+    return std::make_shared<PurchaseManagerLink>();
+}
 
 std::function<void()> MinigameController::guarded(std::function<void()> step) {
     // A reply that arrives after the clean finds the token gone.
@@ -56,7 +78,7 @@ void MinigameController::buyItem(const std::shared_ptr<ShopItemDescription>& ite
     }
     ((*_currentView).*lock)(true);
     auto unlock = [this, lock] { ((*_currentView).*lock)(false); };
-    _purchases->purchaseRemote(PURCHASE_SHOP_ITEM, item->dbId(), item->price(), 1, true,
+    _purchases->purchaseRemote(manager::PurchaseManager::PURCHASE_SHOP_ITEM, item->dbId(), item->price(), 1, true,
                                guarded([unlock, onBought = std::move(onBought)] {
                                    unlock();
                                    onBought();
