@@ -60,6 +60,27 @@ TEST_F(MinigameTest, SeededDealRepeatsAndBoostersAddCardsAndJokers) {
     EXPECT_EQ(controller->jockers().size(), 2u);
 }
 
+// A source whose shoe comes up short; its refills are whole packs.
+class ShortShoe : public ScriptedCards {
+public:
+    ShortShoe() : ScriptedCards({R3, R4}) {}
+    CardList buildSuits(int, unsigned) override { return {std::make_shared<Card>(R3, 0), std::make_shared<Card>(R4, 1)}; }
+};
+
+TEST_F(MinigameTest, ShortShoeStillDealsBoardHandAndDeck) {
+    level = makeLevel({.slots = {{0, 0}, {400, 0}, {800, 0}, {1200, 0}}, .globalLevel = 3});
+    view = std::make_shared<HeadlessMinigameView>();
+    controller = std::make_shared<MinigameController>(view);
+    controller->setCardProvider(std::make_shared<ShortShoe>());
+    controller->init(platform::Value::object({{"levelDefinition", platform::Value::ref<LevelDefinition>(level)}}));
+    EXPECT_EQ(controller->board().size(), 4u);
+    ASSERT_NE(controller->handCard(), nullptr);
+    EXPECT_EQ(controller->deck().size(), 47u);
+    EXPECT_EQ(controller->board()[0]->cardId, R3) << "the shoe's own cards come first";
+    advance(1.0);
+    EXPECT_TRUE(controller->playing());
+}
+
 TEST_F(MinigameTest, SetUpTalksToTheHudAndLoadsTheSounds) {
     listenToCommands();
     listen({MinigameController::UPDATE_TIP, "initcombo", "initOBJECTIVE_COLLECT_MARKED", "updatebooster_0",
