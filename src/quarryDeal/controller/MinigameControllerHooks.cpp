@@ -1,8 +1,7 @@
 // Where the other rules of a level meet the moves: special cards, in-level
-// boosters, combo rewards, the steered mode, the end of the level and its
-// report, the quit, and the automatic player's and cheats' entry points.
-// Each step below does what the moves rely on today; the rule it stands
-// for replaces its body.
+// boosters, and the end of the level with its report and the quit. Each step
+// below does what the moves rely on today; the rule it stands for replaces
+// its body.
 #include <algorithm>
 #include <set>
 
@@ -29,14 +28,8 @@ using model::SpecialTypes;
 using platform::Value;
 
 using minigame_detail::bus;
+using minigame_detail::notBuiltYet;
 
-namespace {
-// One log line per missing rule and run.
-void notBuiltYet(const std::string& what) {
-    static std::set<std::string> told;
-    if (told.insert(what).second) platform::Log::warn(minigame_detail::LOG, what + " not played yet");
-}
-}  // namespace
 
 // ------------------------------------------------------------ special cards
 
@@ -98,46 +91,6 @@ void MinigameController::useBooster(const CardViewPtr& /*view*/) {
         showEndGameButtonsByCondition();
 }
 
-// ------------------------------------------------------------ combo rewards
-
-void MinigameController::onGiveRewardHandler(const ComboThresholdPtr& reward) {
-    if (reward) _waitingRewardsQueue.push_back(reward);
-}
-
-void MinigameController::onRemoveRewardHandler(const ComboThresholdPtr& reward) {
-    if (!reward) return;
-    const auto queued = std::find(_waitingRewardsQueue.begin(), _waitingRewardsQueue.end(), reward);
-    if (queued != _waitingRewardsQueue.end())
-        _waitingRewardsQueue.erase(queued);
-    else
-        removeReward(reward);
-    showEndGameButtonsByCondition();
-}
-
-void MinigameController::onComboRewardAnimationComplete(const ComboThresholdPtr& reward) {
-    const auto queued = std::find(_waitingRewardsQueue.begin(), _waitingRewardsQueue.end(), reward);
-    if (!reward || queued == _waitingRewardsQueue.end() || _levelEnded) return;
-    _waitingRewardsQueue.erase(queued);
-    giveReward(reward);
-    showEndGameButtonsByCondition();
-}
-
-void MinigameController::giveReward(const ComboThresholdPtr& reward) {
-    notBuiltYet("combo rewards (" + reward->bonusType + ") are");
-}
-
-void MinigameController::removeReward(const ComboThresholdPtr& reward) {
-    notBuiltYet("taking combo rewards (" + reward->bonusType + ") back is");
-}
-
-// ------------------------------------------------------------ steered mode
-
-std::vector<unsigned> MinigameController::getForceFailCardsToAvoid() const { return {}; }
-
-void MinigameController::fixCardForFail(const CardPtr& /*card*/) {
-    if (forceFail) notBuiltYet("the steered mode is");
-}
-
 // ------------------------------------------------------------ end of the level
 
 void MinigameController::endGame() {
@@ -166,25 +119,6 @@ void MinigameController::onExitGame() { notBuiltYet("quitting a level is"); }
 
 void MinigameController::onLevelFinishedReply(const Value& /*reply*/) {
     notBuiltYet("the reply to the end of a level is");
-}
-
-// ------------------------------------------------------------ automatic player and cheats
-
-void MinigameController::updateAutoPlayStats() {}
-
-void MinigameController::startCheatListeners() {
-    bus().addEventListener(
-        EventNames::CHEAT_END_GAME, [this](platform::Event& e) { onCheatCommandEndGameHandler(e.data()); }, _lifetime);
-    bus().addEventListener(
-        EventNames::CHEAT_ADD_POINTS, [this](platform::Event& e) { onCheatAddPointsHandler(e.data()); }, _lifetime);
-}
-
-void MinigameController::onCheatCommandEndGameHandler(const Value& /*data*/) {
-    notBuiltYet("the cheat end of a level is");
-}
-
-void MinigameController::onCheatAddPointsHandler(const Value& data) {
-    addPoints(static_cast<int>(std::clamp<std::int64_t>(data.asInt(), INT32_MIN, INT32_MAX)));
 }
 
 }  // namespace quarryDeal::controller

@@ -2,6 +2,10 @@
 #pragma once
 
 #include <memory>
+#include <set>
+#include <string>
+
+#include "platform/core/Log.h"
 
 #include "quarryDeal/event/GameEventDispatcher.h"
 
@@ -11,6 +15,12 @@ namespace quarryDeal::controller::minigame_detail {
 inline constexpr const char* LOG = "minigame";
 
 inline event::GameEventDispatcher& bus() { return event::GameEventDispatcher::instance(); }
+
+// One log line per rule not played yet, per run.
+inline void notBuiltYet(const std::string& what) {
+    static std::set<std::string> told;
+    if (told.insert(what).second) platform::Log::warn(LOG, what + " not played yet");
+}
 
 }  // namespace quarryDeal::controller::minigame_detail
 
