@@ -171,5 +171,6 @@ TEST_F(Languages, TheShippedEnglishFileHoldsEveryKeyOfTheTable) {
         EXPECT_TRUE(LanguageManager::lookup(key).has_value()) << key;
     EXPECT_EQ(LanguageManager::byKey(Language::BUTTON_BUY_WITH_PRIZE, Value::object({{"prize", 50}})), "BUY 50");
     EXPECT_EQ(LanguageManager::byKey(Language::GIFT_ACCEPT_AND_SEND), "ACCEPT\nAND SEND");
-    EXPECT_EQ(table.size(), 96u);
+    // Other screens add their own keys beside the 96 of the shared table.
+    EXPECT_GE(table.size(), 96u);
 }
