@@ -1,13 +1,16 @@
+// "managePreloaderCommand" {show, mainPreloader}: shows the loading screen
+// when show is true (the start screen when mainPreloader is true, else the
+// scene loading screen), hides it otherwise (absence included). The loading
+// screen's controller is made when it does not exist yet.
 #pragma once
 
-#include "quarryDeal/command/StandInCommand.h"
+#include "quarryDeal/command/SceneCommand.h"
 
 namespace quarryDeal::command {
 
-// Logs what it is asked until the real command takes its place.
-class ManagePreloaderCommand : public StandInCommand {
+class ManagePreloaderCommand : public SceneCommand {
 public:
-    ManagePreloaderCommand() : StandInCommand("ManagePreloaderCommand") {}
+    void execute(const platform::Value& message) override;
 };
 
 }  // namespace quarryDeal::command
