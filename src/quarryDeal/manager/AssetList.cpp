@@ -109,6 +109,8 @@ constexpr std::string_view ASSET_LIST = R"ASSETLIST(
         "./assets_mobile/common/themeAtlas.xml",
         "./assets_mobile/common/particlesAtlas.png",
         "./assets_mobile/common/particlesAtlas.xml",
+        "./assets_mobile/common/screensAtlas.png",
+        "./assets_mobile/common/screensAtlas.xml",
         "./assets/common/popups/adPopup.json",
         "./assets/common/popups/bonusPopup.json",
         "./assets/common/popups/FriendsPermissionPopup.json"
