@@ -110,6 +110,14 @@ void Application::activate() {
 
 void Application::pressBackKey() { dispatchEventWith(BACK_KEY); }
 
+void Application::pressKey(const std::string& key) {
+    dispatchEventWith(KEY_DOWN, false, Value::object({{"key", key}}));
+}
+
+void Application::inputText(const std::string& text) {
+    if (!text.empty()) dispatchEventWith(TEXT_INPUT, false, Value::object({{"text", text}}));
+}
+
 void Application::keepAwake() {
     _keepAwake = true;
     if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_DisableScreenSaver();

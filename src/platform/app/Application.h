@@ -4,6 +4,8 @@
 //   "backKey"                 the back key (Escape, or the Android back key)
 //   "resize"                  the viewport changed; data {width, height} of the
 //                             stage and {viewportWidth, viewportHeight} in pixels
+//   "keyDown"                 a key of KeyNames was pressed (or repeats); data {key}
+//   "textInput"               text was typed; data {text}, UTF-8
 // and holds the stage, the root animation clock, the frame rate, the render
 // flag, the task queue and the frame hooks of the main loop. The main loop
 // itself (window or headless) is Host; tests drive an Application directly
@@ -28,12 +30,25 @@ class Stage;
 
 namespace platform::app {
 
+// The keys that "keyDown" reports, by name; other keys arrive only as text.
+struct KeyNames {
+    static constexpr const char* ENTER = "enter";
+    static constexpr const char* BACKSPACE = "backspace";
+    static constexpr const char* UP = "up";
+    static constexpr const char* DOWN = "down";
+    static constexpr const char* PAGE_UP = "pageUp";
+    static constexpr const char* PAGE_DOWN = "pageDown";
+    static constexpr const char* TAB = "tab";
+};
+
 class Application : public EventDispatcher {
 public:
     static constexpr const char* ACTIVATE = "activate";
     static constexpr const char* DEACTIVATE = "deactivate";
     static constexpr const char* BACK_KEY = "backKey";
     static constexpr const char* RESIZE = "resize";
+    static constexpr const char* KEY_DOWN = "keyDown";
+    static constexpr const char* TEXT_INPUT = "textInput";
     static constexpr double DEFAULT_FRAME_RATE = 60.0;
 
     static Application& instance();
@@ -93,6 +108,9 @@ public:
     void activate();
     // Raises "backKey". On the desktop there is no default action to prevent.
     void pressBackKey();
+    // Raise "keyDown" {key} (a name of KeyNames) and "textInput" {text}.
+    void pressKey(const std::string& key);
+    void inputText(const std::string& text);
 
     // Keeps the screen from dimming while the application runs.
     void keepAwake();

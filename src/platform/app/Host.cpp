@@ -27,6 +27,21 @@ const char* const CHANNEL = "APP";
 constexpr double EPSILON = 1e-9;
 using display::TouchPhase;
 
+// The name "keyDown" reports for a key, or nullptr for keys that only type text.
+const char* keyName(SDL_Keycode key) {
+    switch (key) {
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER: return KeyNames::ENTER;
+        case SDLK_BACKSPACE: return KeyNames::BACKSPACE;
+        case SDLK_UP: return KeyNames::UP;
+        case SDLK_DOWN: return KeyNames::DOWN;
+        case SDLK_PAGEUP: return KeyNames::PAGE_UP;
+        case SDLK_PAGEDOWN: return KeyNames::PAGE_DOWN;
+        case SDLK_TAB: return KeyNames::TAB;
+        default: return nullptr;
+    }
+}
+
 }  // namespace
 
 std::string defaultAppDirectory(const std::string& programPath) {
@@ -125,6 +140,7 @@ bool Host::init(std::string& error) {
         }
         _renderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_ACCELERATED);
         if (!_renderer) _renderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_SOFTWARE);
+        SDL_StartTextInput();  // typed text arrives as "textInput"
     }
     if (!_renderer) {
         error = std::string("no renderer: ") + SDL_GetError();
@@ -225,7 +241,9 @@ void Host::pollSdlEvents() {
             case SDL_KEYDOWN:
                 if (!e.key.repeat && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK))
                     _app.pressBackKey();
+                if (const char* name = keyName(e.key.keysym.sym)) _app.pressKey(name);
                 break;
+            case SDL_TEXTINPUT: _app.inputText(e.text.text); break;
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP:
             case SDL_MOUSEMOTION: {
