@@ -134,6 +134,13 @@ BoardArea freeBoardArea(const SeedData& data) {
     return area;
 }
 
+std::set<std::string> layoutNames(const std::string& path, std::string& problems) {
+    std::set<std::string> names;
+    walkLayout(readJson(std::string(QD_TEST_APP_DIR) + "/" + path, problems), 0, 0,
+               [&](const Value& node, double, double) { names.insert(node.get("attributes").get("name").asString()); });
+    return names;
+}
+
 bool isWhole(const Value& v) {
     if (v.isInt()) return true;
     if (v.isDouble()) return std::trunc(v.asNumber()) == v.asNumber();

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -66,6 +67,10 @@ struct BoardArea {
     double left = 0, top = 0, right = 800, bottom = 600;
 };
 BoardArea freeBoardArea(const SeedData& data);
+
+// Every node name of a layout file of the application folder (path from
+// the folder); `problems` gets a line when the file cannot be read.
+std::set<std::string> layoutNames(const std::string& path, std::string& problems);
 
 // A whole number held as a number or as text of digits.
 bool isWhole(const Value& v);

@@ -423,6 +423,24 @@ void chestsNameHeldAreas(const SeedData& d, Problems& p) {
     });
 }
 
+void levelsAndChestsHavePlacesOnTheirMapPages(const SeedData& d, Problems& p) {
+    for (const auto& [name, area] : d.areas) {
+        std::string unreadable;
+        const auto page = layoutNames("assets/map/countries/" + name + "Map.json", unreadable);
+        if (!unreadable.empty()) {
+            p.add(name, unreadable);
+            continue;
+        }
+        for (const auto& ref : d.levels)
+            if (ref.area == name && !page.count("level_" + std::to_string(ref.number)))
+                p.add(ref.where(), "has no button place on its map page");
+        forEach(d.seed.get("x_chests"), [&](const Value& c, std::size_t) {
+            if (c.get("cID").asString() == name && !page.count(c.get("oId").asString()))
+                p.add("chest " + c.get("oId").asString(), "has no place on the map page of " + name);
+        });
+    }
+}
+
 void eventsAreReadable(const SeedData& d, Problems& p) {
     const auto lastDay = d.setting("daily_raffle.last_day").asInt(-1);
     std::set<std::int64_t> days;
@@ -494,6 +512,7 @@ const Check CHECKS[] = {
     {"CardSlotsAreWellFormed", cardSlotsAreWellFormed},
     {"SpecialKindsFirstComeOnTheirTutorialLevels", specialKindsFirstComeOnTheirTutorialLevels},
     {"ChestsNameHeldAreas", chestsNameHeldAreas},
+    {"LevelsAndChestsHavePlacesOnTheirMapPages", levelsAndChestsHavePlacesOnTheirMapPages},
     {"EventsAreReadable", eventsAreReadable},
     {"StartingCoinsAndLives", startingCoinsAndLives},
 };

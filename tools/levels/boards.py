@@ -142,7 +142,8 @@ def l_twin_peaks(k):
 def l_peak_piles(k):
     rows = 3 + (k + 1) // 2
     depth = 2 + k // 2
-    return [pile(95, BOTTOM - 10, depth, dy=-min(7, 180 / depth)), pile(705, BOTTOM - 10, depth, dy=-min(7, 180 / depth)),
+    step = -min(7, 180 / depth)
+    return [pile(95, BOTTOM - 10, depth, dy=step), pile(705, BOTTOM - 10, depth, dy=step),
             peak(MID_X, TOP, rows, dy=_dy(rows, 48))]
 
 
