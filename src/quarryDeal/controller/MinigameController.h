@@ -30,6 +30,7 @@
 #include "quarryDeal/model/ICardProvider.h"
 #include "quarryDeal/model/LevelDefinition.h"
 #include "quarryDeal/model/MinigameAction.h"
+#include "quarryDeal/model/MinigameResult.h"
 #include "quarryDeal/model/Price.h"
 
 namespace platform::sound {
@@ -51,6 +52,10 @@ class UndoManager;
 
 namespace quarryDeal::utils {
 class LevelTimer;
+}
+
+namespace quarryDeal::view {
+class BasePopup;
 }
 
 namespace quarryDeal::controller {
@@ -112,6 +117,10 @@ public:
         // A sound asset by name; the default looks in the "minigameScene"
         // asset group.
         std::function<std::shared_ptr<platform::sound::Sound>(const std::string& asset)> loadSound;
+        // Puts a won level's points into the level's cached leaderboard
+        // (level key, area id, points); none: nothing is kept.
+        std::function<void(const std::string& levelName, const std::string& country, std::int32_t points)>
+            updateUserPosition;
     };
     static Services& services();
     static void resetServicesForTests();
@@ -186,6 +195,16 @@ public:
     // Play has started (the deal is over) / the level has ended.
     bool playing() const { return _boardReady; }
     bool levelEnded() const { return _levelEnded; }
+    // The level was left through the pause popup.
+    bool levelQuit() const { return _levelQuit; }
+    // The win test at the end of the level (false before the end).
+    bool gameWon() const { return _gameWon; }
+    // The result shown at the end, once the end show is over; null before.
+    const std::shared_ptr<model::MinigameResult>& result() const { return _result; }
+    // The level's "LevelFinished" parameters once sent; null before.
+    const platform::Value& levelReport() const { return _levelReport; }
+    // Purchases of extra cards or jokers waiting for their reply.
+    int pendingPurchases() const { return _pendingPurchases; }
     // The newest undo record, or null.
     model::MinigameActionPtr lastAction() const;
     const std::shared_ptr<manager::ObjectiveManager>& objectiveManager() const { return _objectiveManager; }
@@ -259,9 +278,46 @@ private:
     void giveReward(const model::ComboThresholdPtr& reward);
     void removeReward(const model::ComboThresholdPtr& reward);
     void fixCardForFail(const model::CardPtr& card);
+    // Takes back one move of the undo stack, already taken off it.
+    void undoAction(const model::MinigameActionPtr& action);
     void reportLevelEnd();
     void onExitGame();
     void onLevelFinishedReply(const platform::Value& reply);
+
+    // ---- special cards
+    void handleBurningCard(const model::CardPtr& card);
+    void handleSpongeCard(const interfaces::CardViewPtr& view);
+    // The fly-covered card a taken sponge card cleans, or null.
+    model::CardPtr chooseFlyCardToClean();
+    model::CardList getDirtyCardsToUnlock() const;
+    void handleRemoveSpecialCardWithBooster(const model::CardPtr& card);
+    // The card loses its special; its overlay fades out.
+    void takeOffSpecial(const model::CardPtr& card);
+    // Unlocks the input after the overlay fades should the view not report their end.
+    void unlockAfterFades();
+
+    // ---- in-level boosters
+    void updateUseBooster(int index);
+    void refuseBooster(const std::string& name);
+    void useUpDownBooster(const std::string& name, const interfaces::CardViewPtr& view);
+    // False when the target was left alone (no further step runs).
+    bool useRemoveOneBooster(const std::string& name, const interfaces::CardViewPtr& view);
+    void useRemoveAllBooster(const std::string& name, const interfaces::CardViewPtr& view);
+    void useUndoBooster(const std::string& name);
+    void useShuffleBooster(const std::string& name);
+    // Scores one card a removal booster takes and takes it off the board.
+    void removeCardWithBooster(const model::CardPtr& card, const interfaces::CardViewPtr& view, bool freeFirst,
+                               const std::string& sound);
+
+    // ---- end of the level
+    void sendLevelFinished(bool won);
+    void payWonLevel();
+    void onEndGameAnimationComplete();
+    void showEndgameResult();
+    void openEndPopup(const std::string& name, const platform::Value& data);
+    void onEndGamePopupHiddenHandler();
+    // A purchase of extra cards or jokers has its answer.
+    void onPurchaseSettled();
     void updateAutoPlayStats();
     void startCheatListeners();
     void onCheatCommandEndGameHandler(const platform::Value& data);
@@ -272,6 +328,20 @@ private:
     bool _initialised = false;
     bool _boardReady = false;
     bool _levelEnded = false;
+    bool _levelQuit = false;
+    bool _gameWon = false;
+    bool _endShown = false;
+    bool _backToMap = false;
+    // An end asked for while a purchase waits for its reply; run once it has one.
+    bool _endGameWaiting = false;
+    int _pendingPurchases = 0;
+    // A dirty-card cleaning locked the input until the overlays have faded.
+    bool _fadeUnlockPending = false;
+    bool _hearingFadeUnlock = false;
+    std::shared_ptr<model::MinigameResult> _result;
+    platform::Value _levelReport;
+    std::shared_ptr<view::BasePopup> _endPopup;
+    platform::Lifetime _endPopupListener;
 
     std::shared_ptr<interfaces::IMinigameView> _currentView;
     model::LevelDefinition _levelDefinition;
