@@ -16,6 +16,7 @@
 #include "platform/console/Console.h"
 #include "platform/core/Log.h"
 #include "platform/display/Quad.h"
+#include "platform/display/RenderTexture.h"
 #include "platform/display/Stage.h"
 #include "platform/display/TextField.h"
 
@@ -216,6 +217,21 @@ TEST_F(ConsoleTest, WindowShowsTheNewestLinesAndTheCommandLine) {
     EXPECT_EQ(texts[rows], "[APP] two rows");
     EXPECT_EQ(texts[rows - 1], "[APP] line 9");
     EXPECT_EQ(texts.back(), "> abc_");
+}
+
+TEST_F(ConsoleTest, DrawsItsBackdropOverTheGame) {
+    auto& stage = *app().stage();
+    stage.addChild(std::make_shared<platform::display::Quad>(1365, 768, 0xFFFFFF));
+    console().setHeight(200);
+    console().setBackgroundAlpha(0.7);
+    console().show();
+    frame();
+    auto picture = platform::display::RenderTexture::create(1365, 768);
+    ASSERT_TRUE(picture);
+    picture->draw(stage);
+    const std::uint32_t under = picture->pixelAt(700, 150) & 0xFF;
+    EXPECT_NEAR(under, 255 * 0.3, 3) << "white under a black backdrop of 0.7";
+    EXPECT_EQ(picture->pixelAt(700, 300) & 0xFFFFFF, 0xFFFFFFu) << "below the window";
 }
 
 TEST_F(ConsoleTest, TracesTheLinesTheLogDoesNotPrint) {

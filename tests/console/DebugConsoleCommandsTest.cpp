@@ -159,6 +159,17 @@ TEST_F(DebugConsoleTest, SetUpStartsTheConsoleHiddenWithTheCommandsAndInformatio
     EXPECT_EQ(bus.values(), (std::vector<std::string>{"CHEAT_ADD_POINTS -50"}));
 }
 
+TEST_F(DebugConsoleTest, StartUpCallSetsTheConsoleUpOverTheApplicationStage) {
+    commands.reset();
+    Console::resetForTests();
+    quarryDeal::manager::startDebugConsole(session);
+    EXPECT_TRUE(console().isStarted());
+    EXPECT_EQ(console().overlay()->parent(), &stage());
+    EXPECT_EQ(console().commandNames().size(), 14u);
+    run("/mergeAccounts");
+    EXPECT_EQ(session.calls, std::vector<std::string>{"mergeAccounts"});
+}
+
 TEST_F(DebugConsoleTest, EndGameCommandsSendTheResultAndStars) {
     struct Case {
         std::string line;

@@ -80,11 +80,13 @@ void resetRemoting() { bus().dispatchEventWith(event::EventNames::RESET_REMOTING
 }  // namespace
 
 void startDebugConsole(IConsoleSession& session) {
-    static std::unique_ptr<DebugConsoleCommands> commands;
+    // Lives for the whole run, like the console it sets up (never destroyed,
+    // so static destruction never reaches into the display tree).
+    static auto* commands = new std::unique_ptr<DebugConsoleCommands>();
     if (GlobalConfig::ENVIRONMENT == "live") return;
-    commands.reset();
-    commands = std::make_unique<DebugConsoleCommands>(session, Console::instance());
-    commands->setUp(platform::app::Application::instance().stage());
+    commands->reset();
+    *commands = std::make_unique<DebugConsoleCommands>(session, Console::instance());
+    (*commands)->setUp(platform::app::Application::instance().stage());
 }
 
 // ---------------------------------------------------------------- arguments
