@@ -125,6 +125,7 @@ void MinigameController::construct() {
     const auto& s = services();
     _purchases = s.purchases;
     _tutorial = s.tutorial;
+    _autoPlay = s.autoPlay;
     if (s.makeProgressManager) {
         _progressManager = s.makeProgressManager();
         _endGameProgressManager = s.makeProgressManager();
@@ -243,8 +244,8 @@ void MinigameController::init(const Value& data) {
     _softBoosters.assign(4, false);
     for (std::size_t i = 0; i < _softBoosters.size(); ++i) _softBoosters[i] = flags.at(i).truthy();
     _softBoosterPoints = softBooster(_softBoosters, BoosterNames::SOFT_BOOSTER_BLENDER);
-    const int extraCards =
-        softBooster(_softBoosters, BoosterNames::SOFT_BOOSTER_CARDS) ? GameSettings::SOFT_BOOSTER_CARDS_ADD_AMOUNT : 0;
+    const int extraCards = autoPlayExtraCards(
+        softBooster(_softBoosters, BoosterNames::SOFT_BOOSTER_CARDS) ? GameSettings::SOFT_BOOSTER_CARDS_ADD_AMOUNT : 0);
 
     dealLevel(extraCards);
     initJockers(_levelDefinition.jockerAmount() + (softBooster(_softBoosters, BoosterNames::SOFT_BOOSTER_JOCKER)
@@ -413,6 +414,7 @@ void MinigameController::onBoardReady() {
     enableControls(true);
     if (_levelTimer) _levelTimer->start();
     unlockInterface();
+    autoPlayAdvance();
 }
 
 void MinigameController::enableControls(bool on) {

@@ -58,6 +58,10 @@ namespace quarryDeal::view {
 class BasePopup;
 }
 
+namespace quarryDeal::testing {
+class AutoPlay;
+}
+
 namespace quarryDeal::controller {
 
 class MinigameController;
@@ -121,6 +125,8 @@ public:
         // (level key, area id, points); none: nothing is kept.
         std::function<void(const std::string& levelName, const std::string& country, std::int32_t points)>
             updateUserPosition;
+        // The automatic level player that drives the level; none: nobody does.
+        std::shared_ptr<testing::AutoPlay> autoPlay;
     };
     static Services& services();
     static void resetServicesForTests();
@@ -205,6 +211,7 @@ public:
     const platform::Value& levelReport() const { return _levelReport; }
     // Purchases of extra cards or jokers waiting for their reply.
     int pendingPurchases() const { return _pendingPurchases; }
+    const std::shared_ptr<testing::AutoPlay>& autoPlay() const { return _autoPlay; }
     // The newest undo record, or null.
     model::MinigameActionPtr lastAction() const;
     const std::shared_ptr<manager::ObjectiveManager>& objectiveManager() const { return _objectiveManager; }
@@ -280,6 +287,8 @@ private:
     void fixCardForFail(const model::CardPtr& card);
     // Takes back one move of the undo stack, already taken off it.
     void undoAction(const model::MinigameActionPtr& action);
+    // The board-card case of undoAction: a plain or a sponge card put back.
+    void undoBoardCard(const model::MinigameAction& action);
     void reportLevelEnd();
     void onExitGame();
     void onLevelFinishedReply(const platform::Value& reply);
@@ -319,9 +328,18 @@ private:
     // A purchase of extra cards or jokers has its answer.
     void onPurchaseSettled();
     void updateAutoPlayStats();
+    // The automatic player's move, when one drives the level.
+    void autoPlayAdvance();
+    // A won level's result is shown: the automatic player logs it.
+    void autoPlayLevelWon();
+    // The extra deck cards of the deal once the automatic player has tried
+    // the level often enough; `extraCards` otherwise.
+    int autoPlayExtraCards(int extraCards) const;
     void startCheatListeners();
     void onCheatCommandEndGameHandler(const platform::Value& data);
     void onCheatAddPointsHandler(const platform::Value& data);
+    // The result, report and popup of a level ended by the cheat.
+    void finishCheatLevel(bool won, double points);
 
     platform::Lifetime _lifetime;
     bool _cleaned = false;
@@ -370,6 +388,7 @@ private:
     std::vector<model::ComboThresholdPtr> _waitingRewardsQueue;
     std::shared_ptr<ILevelTutorial> _tutorial;
     std::shared_ptr<ILevelPurchases> _purchases;
+    std::shared_ptr<testing::AutoPlay> _autoPlay;
 };
 
 }  // namespace quarryDeal::controller

@@ -186,6 +186,7 @@ void MinigameController::onBoardCardToHandAnimationCompletedHandler(const CardVi
     showEndGameButtonsByCondition();
     enableControls(true);
     unlockInterface();
+    autoPlayAdvance();
 }
 
 // ------------------------------------------------------------ the deck

@@ -94,6 +94,8 @@ public:
 
     // ---- input (the whole view, the deck button, the board, the joker slot)
     virtual void setTouchable(bool touchable) = 0;
+    // Whether the view as a whole takes touches now (false while input is locked).
+    virtual bool takesTouches() const { return true; }
     virtual void enableDeck(bool on) = 0;
     virtual void enableBoard(bool on) = 0;
     virtual void enableJocker(bool on) = 0;

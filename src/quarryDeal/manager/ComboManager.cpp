@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "quarryDeal/event/EventNames.h"
 #include "quarryDeal/event/GameEventDispatcher.h"
@@ -25,27 +26,50 @@ Value ComboManager::listValue(const List& list) {
     return out;
 }
 
-void ComboManager::complete(List& list) {
-    for (auto& r : list)
-        if (!r) r = std::make_shared<ComboThreshold>();
-    while (list.size() < LIST_SIZE)
-        list.push_back(std::make_shared<ComboThreshold>(ComboThreshold::BONUS_TYPE_NONE, "0", false,
-                                                        static_cast<unsigned>(list.size())));
+namespace {
+// The default reward of a list's entry: points, rising by ten per threshold.
+ComboThresholdPtr defaultReward(int firstValue, int repeatedValue, std::size_t i) {
+    const int value = i < ComboManager::THRESHOLDS.size() ? firstValue + 10 * static_cast<int>(i) : repeatedValue;
+    return std::make_shared<ComboThreshold>(ComboThreshold::BONUS_TYPE_POINTS, std::to_string(value), false,
+                                            static_cast<unsigned>(i));
+}
+
+constexpr int FIRST_LIST_START = 10, FIRST_LIST_REPEATED = 20;
+constexpr int SECOND_LIST_START = 20, SECOND_LIST_REPEATED = 30;
+}  // namespace
+
+ComboManager::List ComboManager::completed(const List& list, int firstValue, int repeatedValue, const char* which) {
+    List copy;
+    bool filled = list.size() < LIST_SIZE;
+    for (std::size_t i = 0; i < LIST_SIZE; ++i) {
+        if (i < list.size() && list[i]) {
+            copy.push_back(list[i]);
+        } else {
+            copy.push_back(defaultReward(firstValue, repeatedValue, i));
+            filled = true;
+        }
+    }
+    if (filled)
+        platform::Log::warn("minigame", std::string("the level's ") + which + " combo list has " +
+                                            std::to_string(list.size()) + " of " + std::to_string(LIST_SIZE) +
+                                            " rewards; the missing ones are the default rewards");
+    return copy;
+}
+
+bool ComboManager::holdsNoReward(const List& first, const List& second) {
+    for (std::size_t i = 0; i < LIST_SIZE; ++i)
+        if ((i < first.size() && !isNone(first[i])) || (i < second.size() && !isNone(second[i]))) return false;
+    return true;
 }
 
 void ComboManager::fillDefaults() {
-    for (std::size_t i = 0; i < _combo1.size(); ++i)
-        if (!isNone(_combo1[i]) || (i < _combo2.size() && !isNone(_combo2[i]))) return;
-
-    auto fill = [](List& list, int firstValue, const char* repeated) {
-        for (std::size_t i = 0; i < list.size(); ++i) {
-            list[i]->bonusType = ComboThreshold::BONUS_TYPE_POINTS;
-            list[i]->bonusValue = i < THRESHOLDS.size() ? std::to_string(firstValue + 10 * static_cast<int>(i)) : repeated;
-        }
-    };
-    fill(_combo1, 10, "20");
-    fill(_combo2, 20, "30");
-
+    _combo1.clear();
+    _combo2.clear();
+    for (std::size_t i = 0; i < LIST_SIZE; ++i) {
+        _combo1.push_back(defaultReward(FIRST_LIST_START, FIRST_LIST_REPEATED, i));
+        _combo2.push_back(defaultReward(SECOND_LIST_START, SECOND_LIST_REPEATED, i));
+    }
+    // One or two of the first list's middle entries give a card, coins or a joker.
     auto& random = platform::Random::instance();
     const int changes = 1 + static_cast<int>(random.next() * 2);
     for (int c = 0; c < changes; ++c) {
@@ -65,12 +89,13 @@ void ComboManager::fillDefaults() {
     }
 }
 
-void ComboManager::init(List first, List second) {
-    _combo1 = std::move(first);
-    _combo2 = std::move(second);
-    complete(_combo1);
-    complete(_combo2);
-    fillDefaults();
+void ComboManager::init(const List& first, const List& second) {
+    if (holdsNoReward(first, second)) {
+        fillDefaults();
+    } else {
+        _combo1 = completed(first, FIRST_LIST_START, FIRST_LIST_REPEATED, "first");
+        _combo2 = completed(second, SECOND_LIST_START, SECOND_LIST_REPEATED, "second");
+    }
     _currentCombo = _combo1;
     _beforeResetCombo = _combo1;
     _currentComboProgress = 0;

@@ -4,10 +4,11 @@
 // bar on the bus ("initcombo", "updatecombo") and can take its last count
 // and its last reset back.
 //
-// Rewards are shared ComboThreshold objects: the one reached is raised as
-// GIVE_REWARD (and taken back as REMOVE_REWARD) on the manager itself, and
-// the same object travels in the bus events, so listeners compare by
-// identity.
+// Rewards are shared ComboThreshold objects, the level definition's own
+// (the manager never changes them; default rewards are new objects): the
+// one reached is raised as GIVE_REWARD (and taken back as REMOVE_REWARD) on
+// the manager itself, and the same object travels in the bus events, so
+// listeners compare by identity.
 #pragma once
 
 #include <array>
@@ -32,12 +33,14 @@ public:
 
     using List = std::vector<model::ComboThresholdPtr>;
 
-    // Keeps the level's two reward lists; a list shorter than five entries
-    // is completed with rewards of kind "none". Lists holding nothing but
-    // "none" are filled with the default point rewards, one or two of the
-    // middle entries made a card, coin or joker reward at random. Sends
+    // Takes the level's two reward lists, of five entries each
+    // (entries past the fifth are not read). When neither list holds a
+    // reward (every entry absent or of kind "none"), both become the default
+    // point rewards, one or two of the first list's middle entries made a
+    // card, coin or joker reward at random; otherwise entries a short list
+    // lacks are the default rewards of their place (logged). Sends
     // "initcombo" {targetProgress, combo}.
-    void init(List first, List second);
+    void init(const List& first, const List& second);
     // One more card in the run; raises GIVE_REWARD with the reward reached,
     // then sends "updatecombo" {currentProgress, reward or null}.
     void add();
@@ -60,8 +63,11 @@ public:
     static platform::Value listValue(const List& list);
 
 private:
-    static void complete(List& list);
-    // Fills both lists with the default rewards when neither holds a reward.
+    // The list's first five entries, completed with the default rewards
+    // from those two values.
+    static List completed(const List& list, int firstValue, int repeatedValue, const char* which);
+    static bool holdsNoReward(const List& first, const List& second);
+    // Both lists become the default rewards.
     void fillDefaults();
     // Thresholds below (strictly) and at or below a count.
     static unsigned thresholdsBelow(int count);

@@ -88,6 +88,7 @@ public:
     interfaces::CardViewPtr getCardViewForCard(const model::CardPtr& card) const override;
 
     void setTouchable(bool touchable) override;
+    bool takesTouches() const override { return _touchable; }
     void enableDeck(bool on) override;
     void enableBoard(bool on) override;
     void enableJocker(bool on) override;
