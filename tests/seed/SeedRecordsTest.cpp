@@ -452,6 +452,10 @@ void eventsAreReadable(const SeedData& d, Problems& p) {
             const Value& rewards = e.get("r");
             const auto first = rewards.at(0).get("ty").asInt(0);
             if (first != 2 && first != 3) p.add(where, "does not begin with coins, so no reward is shown");
+            // The reader takes the second reward of the day as the extra
+            // prize, so a day with extra prizes holds one reward of its own.
+            if (rewards.size() != 1 && e.get("rR").size() > 0)
+                p.add(where, "holds more than one reward, so the drawn extra prize is not the one shown");
             forEach(rewards, [&](const Value& r, std::size_t) { checkReward(r, where, p, true); });
             double chances = 0;
             forEach(e.get("rR"), [&](const Value& r, std::size_t) {
@@ -472,7 +476,13 @@ void eventsAreReadable(const SeedData& d, Problems& p) {
             for (const auto& key : e.keys())
                 if (key.rfind("lcr", 0) == 0) {
                     if (!isWhole(Value(key.substr(3)))) p.add(where, key + " is not lcr and a play count");
-                    forEach(e.get(key), [&](const Value& r, std::size_t) { checkReward(r, where + " " + key, p, true); });
+                    // Completion rewards pay silver or gold only.
+                    forEach(e.get(key), [&](const Value& r, std::size_t) {
+                        if (r.get("ty").asInt(0) != 2 && r.get("ty").asInt(0) != 3)
+                            p.add(where + " " + key, "pays no coins: " + r.toJsonText());
+                        else
+                            checkReward(r, where + " " + key, p, false);
+                    });
                 }
         } else {
             p.add("x_events entry " + std::to_string(i), "of unknown type " + e.get("ty").toJsonText());
