@@ -89,6 +89,8 @@ struct LevelSpec {
     int deckCards = 0;
     int levelTime = 0;
     int globalLevel = 1;
+    std::string area = "area1";
+    int levelNumber = 0;  // 0: the global number
     std::vector<int> objectives = {1, 1, 100, 0};
     platform::Value combo = {};  // {"first": [...], "second": [...]} or null
 };
@@ -117,11 +119,11 @@ inline std::shared_ptr<LevelDefinition> makeLevel(const LevelSpec& spec) {
                                                     {"objectives", objectives}});
     if (!spec.combo.isNull()) data.set("combo", spec.combo);
     auto level = std::make_shared<LevelDefinition>(slots, data);
-    level->setCountryName("area1");
+    level->setCountryName(spec.area);
     level->setCountryID(0);
-    level->setLevelNumber(spec.globalLevel);
+    level->setLevelNumber(spec.levelNumber > 0 ? spec.levelNumber : spec.globalLevel);
     level->setGlobalLevelNumber(spec.globalLevel);
-    level->setLevelName("level_" + std::to_string(spec.globalLevel));
+    level->setLevelName("level_" + std::to_string(level->levelNumber()));
     return level;
 }
 

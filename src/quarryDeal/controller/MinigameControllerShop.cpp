@@ -78,12 +78,18 @@ void MinigameController::buyItem(const std::shared_ptr<ShopItemDescription>& ite
     }
     ((*_currentView).*lock)(true);
     auto unlock = [this, lock] { ((*_currentView).*lock)(false); };
+    // The end of the level waits for the answer (offline it comes inside the call).
+    ++_pendingPurchases;
     _purchases->purchaseRemote(manager::PurchaseManager::PURCHASE_SHOP_ITEM, item->dbId(), item->price(), 1, true,
-                               guarded([unlock, onBought = std::move(onBought)] {
+                               guarded([this, unlock, onBought = std::move(onBought)] {
                                    unlock();
                                    onBought();
+                                   onPurchaseSettled();
                                }),
-                               guarded(unlock));
+                               guarded([this, unlock] {
+                                   unlock();
+                                   onPurchaseSettled();
+                               }));
 }
 
 void MinigameController::onBuyCards() {

@@ -2,6 +2,8 @@
 
 #include <numbers>
 
+#include "platform/core/Log.h"
+#include "platform/core/Value.h"
 #include "quarryDeal/model/LevelDataFields.h"
 #include "quarryDeal/model/SpecialTypes.h"
 
@@ -17,6 +19,13 @@ CardDefinition CardDefinition::fromValue(const platform::Value& slot) {
     d.isLevelObjective = fields::flagField(slot, "isObjective");
     d.specialType = slot.get("specialType").asString("");
     d.isSpecialCard = fields::flagField(slot, "isSpecial") && d.specialType != SpecialTypes::SPECIAL_TYPE_NONE;
+    if (d.isSpecialCard && !SpecialTypes::isSpecialKind(d.specialType)) {
+        // No rule knows what to do with it: a plain card.
+        platform::Log::warn("minigame", "unknown special type " + platform::Value(d.specialType).toJsonText() +
+                                            " in a card layout; the card is not special");
+        d.isSpecialCard = false;
+        d.specialType = SpecialTypes::SPECIAL_TYPE_NONE;
+    }
     d.specialIndex = fields::intField(slot, "specialIndex");
     return d;
 }

@@ -22,7 +22,7 @@ struct CardDefinition {
 
     // Reads one element of "cardsDefinition": rotation in degrees becomes
     // radians, numbers are cut toward zero, missing keys read as 0 / false,
-    // and a slot of type "NONE" is never special.
+    // and a slot of type "NONE" or of a kind no rule knows is never special.
     static CardDefinition fromValue(const platform::Value& slot);
 };
 

@@ -2,6 +2,8 @@
 // data and in `Card::specialType`.
 #pragma once
 
+#include <string_view>
+
 namespace quarryDeal::model {
 
 struct SpecialTypes {
@@ -14,6 +16,12 @@ struct SpecialTypes {
     // Sponge card: taking it cleans one fly-covered card.
     static constexpr const char* SPECIAL_CARD_FLY_FLAP = "FLY_FLAP";
     static constexpr const char* SPECIAL_TYPE_NONE = "NONE";
+
+    // One of the four special kinds ("NONE" is none of them).
+    static bool isSpecialKind(std::string_view kind) {
+        return kind == SPECIAL_CARD_ON_FIRE || kind == SPECIAL_CARD_DIRTY || kind == SPECIAL_CARD_FLY ||
+               kind == SPECIAL_CARD_FLY_FLAP;
+    }
 };
 
 }  // namespace quarryDeal::model
