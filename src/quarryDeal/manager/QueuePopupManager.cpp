@@ -55,9 +55,14 @@ DisplayObjectPtr QueuePopupManager::addPopUp(DisplayObjectPtr popup, bool isModa
     if (isTooltip(popup.get()))
         return LayerPopUpManager::addPopUp(std::move(popup), isModal, isCentered, std::move(overlayFactory));
     if (LayerPopUpManager::isPopUp(popup.get()) || isWaiting(popup.get())) return popup;
-    if (auto* base = asPopup(popup); base && base->isCleaned()) {
-        platform::Log::warn(LOG_CHANNEL, "a popup that has ended cannot be shown again on " + layerName());
-        return popup;
+    if (auto* base = asPopup(popup)) {
+        if (base->isCleaned()) {
+            platform::Log::warn(LOG_CHANNEL, "a popup that has ended cannot be shown again on " + layerName());
+            return popup;
+        }
+        // Popups place themselves (their content drops in from above): the
+        // layer never centres them, whatever the caller asked.
+        isCentered = false;
     }
     if (_isPopupShowing) {
         _queue.push_back(popup);

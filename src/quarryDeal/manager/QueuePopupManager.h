@@ -40,7 +40,7 @@ public:
     // view with the popup facade, in the order default, middle, top.
     static void createLayerManagers(const view::GameView& gameView);
 
-    // Popups are not centred by the layer: they place themselves.
+    // The game's popups are never centred by the layer: they place themselves.
     platform::display::DisplayObjectPtr addPopUp(platform::display::DisplayObjectPtr popup, bool isModal = true,
                                                  bool isCentered = false,
                                                  OverlayFactory overlayFactory = nullptr) override;

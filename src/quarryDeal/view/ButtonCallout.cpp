@@ -54,8 +54,14 @@ CalloutPtr ButtonCallout::open(DisplayObjectPtr content, const DisplayObjectPtr&
                                bool isModal, const SkinFactory& skin, OverlayFactory overlay) {
     hideCallout();
     auto callout = std::make_shared<Callout>();
-    if (skin) skin(*callout);
-    else platform::ui::Theme::instance().applyCalloutSkin(*callout);
+    if (skin) {
+        skin(*callout);
+    } else {
+        // The theme's bubble closes by the rules above only, not by a touch
+        // elsewhere (pressing another button leaves it open).
+        platform::ui::Theme::instance().applyCalloutSkin(*callout);
+        callout->setClosesOnTouchBeganOutside(false);
+    }
     callout->setDisposesContent(true);
     callout->setContent(std::move(content));
     callout->setOrigin(origin);

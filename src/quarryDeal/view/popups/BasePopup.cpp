@@ -58,7 +58,8 @@ bool BasePopup::createPopup(const std::string& layoutName) {
     auto built = utils::LayoutTool::prepareLayoutByName(layoutName);
     auto container = std::dynamic_pointer_cast<DisplayObjectContainer>(built);
     if (!container) {
-        Log::error(LOG_CHANNEL, "the popup layout \"" + layoutName + "\" cannot be built");
+        // A layout that is not loaded is reported by the builder.
+        if (built) Log::error(LOG_CHANNEL, "the popup layout \"" + layoutName + "\" has no group at its root");
         return false;
     }
     if (_content) _content->removeFromParent(true);

@@ -46,6 +46,23 @@ std::shared_ptr<platform::ui::Scale3Image> barOf(const char* name, double width)
     return bar;
 }
 
+// The splash, 1024 x 768, as four quarter pictures: SDL's software renderer
+// (headless runs) cannot draw one textured quad that large.
+DisplayObjectPtr splashTiles(const platform::display::TexturePtr& splash) {
+    auto tiles = std::make_shared<Sprite>();
+    const double tw = splash->width() / 2, th = splash->height() / 2;
+    for (int row = 0; row < 2; ++row)
+        for (int col = 0; col < 2; ++col) {
+            auto part = platform::display::Texture::fromTexture(splash, {col * tw, row * th, tw, th});
+            auto image = std::make_shared<Image>(part);
+            image->setPosition(col * tw, row * th);
+            tiles->addChild(image);
+        }
+    tiles->setScaleX(PreloaderView::SPLASH_WIDTH / splash->width());
+    tiles->setScaleY(PreloaderView::SPLASH_HEIGHT / splash->height());
+    return tiles;
+}
+
 }  // namespace
 
 PreloaderView::PreloaderView()
@@ -62,10 +79,7 @@ void PreloaderView::createView() {
     _appBackground = std::make_shared<Quad>(1, 1, START_COLOR);
     _appPreloader->addChild(_appBackground);
     if (auto splash = PreloaderGraphics::texture(PreloaderGraphics::SPLASH)) {
-        auto image = std::make_shared<Image>(splash);
-        image->setWidth(SPLASH_WIDTH);
-        image->setHeight(SPLASH_HEIGHT);
-        _splash = image;
+        _splash = splashTiles(splash);
         _appPreloader->addChild(_splash);
     }
     _barTrack = barOf(PreloaderGraphics::TRACK, BAR_WIDTH);
