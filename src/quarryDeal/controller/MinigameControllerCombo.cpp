@@ -28,7 +28,6 @@
 #include "quarryDeal/model/Player.h"
 #include "quarryDeal/testing/AutoPlay.h"
 #include "quarryDeal/utils/LevelTimer.h"
-#include "quarryDeal/view/popups/PopupFactory.h"
 
 namespace quarryDeal::controller {
 
@@ -282,39 +281,44 @@ void MinigameController::onCheatCommandEndGameHandler(const Value& data) {
 }
 
 void MinigameController::finishCheatLevel(bool won, double points) {
-    model::MinigameResult result;
-    result.gameWon = won;
-    result.objectives = _objectiveManager->objecitves();
-    result.levelNumber = _levelDefinition.levelNumber();
-    result.levelName = _levelDefinition.levelName();
-    result.globalLevelNumber = _levelDefinition.globalLevelNumber();
-    result.country = _levelDefinition.countryName();
-    result.points = points;
-    result.tip = _tip;
+    _gameWon = won;
+    auto result = std::make_shared<model::MinigameResult>();
+    result->gameWon = won;
+    result->objectives = _objectiveManager->objecitves();
+    result->levelNumber = _levelDefinition.levelNumber();
+    result->levelName = _levelDefinition.levelName();
+    result->globalLevelNumber = _levelDefinition.globalLevelNumber();
+    result->country = _levelDefinition.countryName();
+    result->points = points;
+    result->tip = _tip;
+    _result = result;
 
     auto& player = GlobalConfig::player;
     if (won && player) player->setLives(static_cast<std::int64_t>(player->lives()) - GameSettings::ENERGY_LOST);
     bus().execute(config::CommandNames::UPDATE_LIVES_COMMAND,
                   Value::object({{"lives", player ? player->lives() : 0}}));
 
-    Value remote = Value::object({{"country_id", result.country}, {"level_id", result.levelName}});
+    // The report carries the cheat's points, not the level's.
+    Value report = Value::object({{"country_id", result->country}, {"level_id", result->levelName}});
     if (won) {
         Value stars = Value::array();
         for (int s : _objectiveManager->objeciveArrayRsult()) stars.push(s);
-        remote.set("stars", stars);
+        report.set("stars", stars);
     }
-    remote.set("points", won ? points : 0.0);
-    remote.set("tip", _tip);
-    if (_endGameProgressManager) _endGameProgressManager->getData(config::RequestNames::LEVEL_FINISHED, "POST", remote);
+    report.set("points", points);
+    report.set("tip", _tip);
+    _levelReport = report;
+    if (_endGameProgressManager) _endGameProgressManager->getData(config::RequestNames::LEVEL_FINISHED, "POST", report);
 
-    const auto shared = std::make_shared<model::MinigameResult>(std::move(result));
-    if (won)
-        view::PopupFactory::instance().openPopup(
-            config::PopupNames::MINIGAME_OUTRO_POPUP,
-            Value::object({{"result", Value::ref<model::MinigameResult>(shared)}, {"toRemoteData", remote}}));
-    else
-        view::PopupFactory::instance().openPopup(config::PopupNames::MINIGAME_FAIL_POPUP,
-                                                 Value::object({{"toRemoteData", remote}}));
+    // The popup's closing leads back to the map as after any end of a level.
+    if (won) {
+        if (const auto& keep = services().updateUserPosition)
+            keep(result->levelName, result->country, static_cast<std::int32_t>(std::clamp(points, -2e9, 2e9)));
+        openEndPopup(config::PopupNames::MINIGAME_OUTRO_POPUP,
+                     Value::object({{"result", Value::ref<model::MinigameResult>(result)}, {"toRemoteData", report}}));
+    } else {
+        openEndPopup(config::PopupNames::MINIGAME_FAIL_POPUP, Value::object({{"toRemoteData", report}}));
+    }
     playSound(won ? "levelWon_01" : "levelLost_01");
 
     bus().execute(config::CommandNames::CUSTOMIZE_HUD_COMMAND,

@@ -15,6 +15,8 @@ public:
     // The newest record, taken off the stack when `remove`; null when empty.
     model::MinigameActionPtr getLastAction(bool remove);
     std::size_t size() const { return _actions.size(); }
+    // The records, oldest first.
+    const std::vector<model::MinigameActionPtr>& actions() const { return _actions; }
     // Cleans every record and drops the stack.
     void clean();
 

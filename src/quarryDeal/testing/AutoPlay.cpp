@@ -120,12 +120,13 @@ void AutoPlay::advanceMiniGame(controller::MinigameController& level) {
         const CardPtr hand = level.handCard();
         CardList cards = level.getUnlockedCards();
         shuffleCards(cards);
+        const BoardCover cover = measure(level);
         CardPtr best;
         int bestRating = 0;
         for (const auto& card : cards) {
-            if (!hand || !controller::MinigameController::canPutCardOnHand(*hand, *card) || !view->isCardOnTop(card))
+            if (!hand || !controller::MinigameController::canPutCardOnHand(*hand, *card) || !cover.uncovered(card))
                 continue;
-            const int rating = rateCard(level, card);
+            const int rating = rate(level, card, cover);
             if (!best || rating > bestRating) {
                 best = card;
                 bestRating = rating;
@@ -148,26 +149,54 @@ void AutoPlay::advanceMiniGame(controller::MinigameController& level) {
     level.minigameView()->events().dispatchEventWith(interfaces::IMinigameView::END_GAME);
 }
 
+int AutoPlay::BoardCover::blocking(std::size_t i) const {
+    if (counts[i] < 0) counts[i] = view->countBlockingCards(board[i]);
+    return counts[i];
+}
+
+bool AutoPlay::BoardCover::uncovered(const CardPtr& card) const {
+    for (std::size_t i = 0; i < board.size(); ++i)
+        if (board[i] == card) return blocking(i) == 0;
+    return true;  // not on the board: nothing covers it
+}
+
+AutoPlay::BoardCover AutoPlay::measure(const controller::MinigameController& level) const {
+    // The cover of each board card is asked once per move, and only of the
+    // cards a rating needs.
+    BoardCover cover;
+    cover.view = level.minigameView().get();
+    cover.board = level.board();
+    cover.counts.assign(cover.board.size(), -1);
+    return cover;
+}
+
 int AutoPlay::rateCard(const controller::MinigameController& level, const CardPtr& card) const {
-    if (!card) return 0;
+    return card ? rate(level, card, measure(level)) : 0;
+}
+
+int AutoPlay::rate(const controller::MinigameController& level, const CardPtr& card, const BoardCover& cover) const {
     const auto& view = level.minigameView();
     int rating = 0;
     if (card->isSpecialCard) rating += SPECIALCARD_POINTS;
     if (card->isLevelObjective()) rating += GOALCARD_POINTS;
-    if (card->cardId <= model::CardMap::KING) {
-        const auto neighbours = model::Card::matchingRanks(card->cardId);
-        for (const auto& other : level.board())
-            if (other != card && other->isActive &&
-                (other->cardId == neighbours[0] || other->cardId == neighbours[1]) && view->isCardOnTop(other))
-                rating += FOLLOWINGONCARD_POINTS;
-    }
+    const bool ranked = card->cardId <= model::CardMap::KING;
+    const auto neighbours = model::Card::matchingRanks(ranked ? card->cardId : 0);
     bool freesGoal = false, freesSpecial = false;
-    if (const auto cardView = view->getCardViewForCard(card)) {
-        for (const auto& below : view->getCardsBelowCard(cardView)) {
-            const CardPtr c = below->cardReference();
-            if (!c) continue;
-            freesGoal = freesGoal || c->isLevelObjective();
-            freesSpecial = freesSpecial || c->isSpecialCard;
+    for (std::size_t i = 0; i < cover.board.size(); ++i) {
+        const CardPtr& other = cover.board[i];
+        if (other == card) continue;
+        if (ranked && other->isActive && (other->cardId == neighbours[0] || other->cardId == neighbours[1]) &&
+            cover.blocking(i) == 0)
+            rating += FOLLOWINGONCARD_POINTS;
+        // The cards left uncovered once this one is gone (those uncovered
+        // already among them): covered by nothing, or by this card alone.
+        const bool goal = other->isLevelObjective() && !freesGoal;
+        const bool special = other->isSpecialCard && !freesSpecial;
+        if (!goal && !special) continue;
+        const int blocking = cover.blocking(i);
+        if (blocking == 0 || (blocking == 1 && view->isCardBlockedBythisCard(other, card))) {
+            freesGoal = freesGoal || other->isLevelObjective();
+            freesSpecial = freesSpecial || other->isSpecialCard;
         }
     }
     if (freesGoal) rating += COVERINGGOALCARD_POINTS;

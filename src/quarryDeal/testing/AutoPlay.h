@@ -19,10 +19,12 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/anim/Juggler.h"
 #include "platform/core/Lifetime.h"
 #include "platform/net/FormEncoding.h"
+#include "quarryDeal/interfaces/IMinigameView.h"
 #include "quarryDeal/model/ICardProvider.h"
 
 namespace quarryDeal::controller {
@@ -147,6 +149,16 @@ public:
 
 private:
     enum class Current { None, Level, Map };
+    // The board cards and, once asked, the number of cards that cover each.
+    struct BoardCover {
+        const interfaces::IMinigameView* view = nullptr;
+        model::CardList board;
+        mutable std::vector<int> counts;  // -1: not asked yet
+        int blocking(std::size_t i) const;
+        bool uncovered(const model::CardPtr& card) const;
+    };
+    BoardCover measure(const controller::MinigameController& level) const;
+    int rate(const controller::MinigameController& level, const model::CardPtr& card, const BoardCover& cover) const;
     controller::MinigameController* level() const;
     IAutoPlayMap* map() const;
     bool currentTakesTouches() const;

@@ -67,11 +67,14 @@ std::shared_ptr<HeadlessCardView> HeadlessMinigameView::makeView(const CardPtr& 
     return std::make_shared<HeadlessCardView>(card);
 }
 
-model::CardList HeadlessMinigameView::boardList() const {
-    model::CardList cards;
-    cards.reserve(_boardCards.size());
-    for (const auto& v : _boardCards) cards.push_back(v->cardReference());
-    return cards;
+const model::CardList& HeadlessMinigameView::boardList() const {
+    if (_boardListStale) {
+        _boardList.clear();
+        _boardList.reserve(_boardCards.size());
+        for (const auto& v : _boardCards) _boardList.push_back(v->cardReference());
+        _boardListStale = false;
+    }
+    return _boardList;
 }
 
 std::size_t HeadlessMinigameView::boardPosition(const CardViewPtr& view) const {
@@ -80,6 +83,7 @@ std::size_t HeadlessMinigameView::boardPosition(const CardViewPtr& view) const {
 
 void HeadlessMinigameView::removeFromBoard(const CardViewPtr& view) {
     _boardCards.erase(std::remove(_boardCards.begin(), _boardCards.end(), view), _boardCards.end());
+    _boardListStale = true;
 }
 
 std::shared_ptr<HeadlessCardView> HeadlessMinigameView::boardViewOf(const CardPtr& card) const {
@@ -105,6 +109,7 @@ void HeadlessMinigameView::registerShopItems(std::shared_ptr<model::ShopItemDesc
 void HeadlessMinigameView::initCardsView(const model::CardList& board, const CardPtr& hand, const CardPtr& jocker) {
     record("initCardsView", Value::object({{"board", board.size()}, {"hand", cardArg(hand)}, {"jocker", cardArg(jocker)}}));
     _boardCards.clear();
+    _boardListStale = true;
     for (const auto& card : board) {
         if (!card->isSpecialCard) card->specialType = model::SpecialTypes::SPECIAL_TYPE_NONE;
         auto view = makeView(card);
@@ -338,6 +343,7 @@ CardViewPtr HeadlessMinigameView::pudBoardCardBack(const CardPtr& card, const Ca
             }
     }
     _boardCards.insert(_boardCards.begin() + static_cast<std::ptrdiff_t>(at), view);
+    _boardListStale = true;
     _handView = makeView(newHand);
     return view;
 }
@@ -485,6 +491,8 @@ void HeadlessMinigameView::clean() {
     _lifetime.reset();
     removeEventListeners();
     _boardCards.clear();
+    _boardList.clear();
+    _boardListStale = true;
     _handView.reset();
     _jockerView.reset();
     _cardsItem.reset();

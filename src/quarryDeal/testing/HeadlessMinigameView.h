@@ -168,7 +168,9 @@ private:
     void record(const std::string& operation, platform::Value args = {});
     // Runs `fn` on the clock after `seconds`, at the earliest on its next advance.
     void after(double seconds, std::function<void()> fn);
-    model::CardList boardList() const;
+    // The cards of the board list, kept until the list changes (every
+    // cover query reads it).
+    const model::CardList& boardList() const;
     std::size_t boardPosition(const interfaces::CardViewPtr& view) const;
     void removeFromBoard(const interfaces::CardViewPtr& view);
     std::shared_ptr<HeadlessCardView> makeView(const model::CardPtr& card) const;
@@ -181,6 +183,8 @@ private:
     std::vector<Call> _calls;
 
     interfaces::CardViewList _boardCards;
+    mutable model::CardList _boardList;
+    mutable bool _boardListStale = true;
     interfaces::CardViewPtr _handView;
     interfaces::CardViewPtr _jockerView;
     std::shared_ptr<model::ShopItemDescription> _cardsItem;
