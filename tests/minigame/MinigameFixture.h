@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -302,7 +303,7 @@ protected:
     MinigameController& start(const LevelSpec& spec, std::vector<unsigned> ranks = {}, unsigned fill = R7,
                               std::vector<bool> softBoosters = {false, false, false, false}, bool waitForDeal = true) {
         level = makeLevel(spec);
-        view = std::make_shared<HeadlessMinigameView>();
+        view = makeView ? makeView() : std::make_shared<HeadlessMinigameView>();
         controller = std::make_shared<MinigameController>(view);
         if (!ranks.empty()) controller->setCardProvider(std::make_shared<ScriptedCards>(std::move(ranks), fill));
         platform::Value flags = platform::Value::array();
@@ -334,6 +335,8 @@ protected:
     std::shared_ptr<QuietStore> store = std::make_shared<QuietStore>();
     std::shared_ptr<LevelDefinition> level;
     std::shared_ptr<HeadlessMinigameView> view;
+    // The board view start() makes (none: a plain headless board view).
+    std::function<std::shared_ptr<HeadlessMinigameView>()> makeView;
     std::shared_ptr<MinigameController> controller;
     CardList dealt;
     std::vector<std::pair<std::string, platform::Value>> heard;

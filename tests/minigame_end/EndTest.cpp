@@ -312,23 +312,37 @@ TEST_F(EndTest, LateReplyOnlyKeepsItsData) {
 // ---------------------------------------------------------------- once only
 
 TEST_F(EndTest, LevelEndsOnceWhenTheBoardEmptiesWhileASpongeFlies) {
-    // The sponge card unlocks the input while it flies; a removal booster
-    // takes the last card; then the sponge lands.
-    startAt("area1", 1, {.slots = {{0, 0, true, false, "FLY_FLAP"}, {400, 0, true, true}}}, {R8, K, R7});
-    rememberDeal();
-    ASSERT_TRUE(view->tapBoardCard(slot(0)));
-    ASSERT_TRUE(view->touchable()) << "unlocked while the sponge flies";
-    useOn("booster_1", slot(1), 0.0);
-    ASSERT_TRUE(controller->board().empty());
-    ASSERT_TRUE(controller->levelEnded());
-    advance(END_SHOW_S);
-    EXPECT_EQ(requestsNamed("LevelFinished").size(), 1u);
-    EXPECT_EQ(localCount("SAVE_LEVEL_FINISHED"), 1u);
-    EXPECT_EQ(player()->lives(), 5);
-    EXPECT_EQ(silverDiffs.size(), 1u);
-    EXPECT_EQ(record("area1", 1)->timesPlayed(), 1u);
-    EXPECT_EQ(view->callCount("showEndGameAnimation"), 1u);
-    EXPECT_EQ(opened.size(), 1u);
+    // The sponge card unlocks the input while it flies; a deck tap or a
+    // removal booster empties the board; then the sponge lands and END GAME
+    // comes too.
+    for (bool byBooster : {false, true}) {
+        SCOPED_TRACE(byBooster ? "a removal booster" : "a deck tap");
+        SetUp();
+        std::vector<Slot> slots = {{0, 0, true, true, "FLY_FLAP"}};
+        if (byBooster) slots.push_back({400, 0, true, true});
+        startAt("area1", 1, {.slots = slots}, byBooster ? std::vector<unsigned>{R8, K, R7} : std::vector<unsigned>{R8, R7});
+        rememberDeal();
+        ASSERT_TRUE(view->tapBoardCard(slot(0)));
+        ASSERT_TRUE(view->touchable()) << "unlocked while the sponge flies";
+        if (byBooster)
+            useOn("booster_1", slot(1), 0.0);
+        else
+            ASSERT_TRUE(view->tapDeck());
+        ASSERT_TRUE(controller->board().empty());
+        ASSERT_TRUE(controller->levelEnded());
+        advance(END_SHOW_S);
+        view->events().dispatchEventWith(IMinigameView::END_GAME);
+        controller->endGame();
+        advance(END_SHOW_S);
+        EXPECT_EQ(requestsNamed("LevelFinished").size(), 1u);
+        EXPECT_EQ(localCount("SAVE_LEVEL_FINISHED"), 1u);
+        EXPECT_EQ(player()->lives(), 5);
+        EXPECT_EQ(silverDiffs.size(), 1u);
+        EXPECT_EQ(record("area1", 1)->timesPlayed(), 1u);
+        EXPECT_EQ(view->callCount("showEndGameAnimation"), 1u);
+        EXPECT_EQ(opened.size(), 1u);
+        TearDown();
+    }
 }
 
 // The extra cards of a purchase still waiting for its answer when END GAME is pressed.

@@ -200,6 +200,7 @@ void MinigameController::showEndgameResult() {
     if (_objectiveManager) result->objectives = _objectiveManager->objecitves();
     _result = result;
 
+    if (_gameWon) autoPlayLevelWon();
     updateLives();
     if (_gameWon) {
         if (const auto& keep = services().updateUserPosition)
