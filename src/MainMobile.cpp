@@ -1,20 +1,185 @@
 #include "MainMobile.h"
 
 #include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <string>
 
+#include "platform/ads/AdvertisingService.h"
 #include "platform/app/Application.h"
 #include "platform/app/DemoScenes.h"
 #include "platform/app/Host.h"
 #include "platform/app/Options.h"
 #include "platform/core/Log.h"
+#include "platform/device/DeviceExtension.h"
+#include "platform/facebook/FakeFacebookExtension.h"
+#include "platform/net/HttpClient.h"
+#include "quarryDeal/config/GlobalConfig.h"
+#include "quarryDeal/controller/MinigameController.h"
+#include "quarryDeal/controller/stand_in/StandInMinigameView.h"
+#include "quarryDeal/manager/GameManager.h"
+#include "quarryDeal/manager/SupportMobileManager.h"
 
+using platform::Log;
+using platform::Value;
 using platform::app::Application;
+using platform::device::DeviceExtension;
+using quarryDeal::manager::GameManager;
 
 namespace {
+
+const char* const CHANNEL = "startup";
+
 // Tells tools/play.sh that no window could be opened, so it runs headless.
 constexpr int EXIT_NO_WINDOW = 3;
+
+// While a headless run waits on a transfer, each frame gives the network up
+// to this long, so that virtual time cannot race ahead of real replies.
+constexpr int HEADLESS_NETWORK_WAIT_MS = 20;
+
+std::string setting(const char* variable) {
+    const char* value = std::getenv(variable);
+    return value ? value : "";
+}
+
+bool truthySetting(const char* variable) {
+    const std::string v = setting(variable);
+    return v == "1" || v == "true" || v == "yes";
+}
+
+#ifndef QD_RELEASE_BUILD
+// The scriptable Facebook of development runs, from a JSON file:
+//   {"supported": true, "loggedIn": true,
+//    "user": {"id": "100001", "accessToken": "..."},
+//    "profile": {"id", "name", "gender", "locale"},
+//    "grantedPermissions": ["publish_actions"], "refusedPermissions": [...]}
+// Its answers arrive on the main loop's next turns.
+bool useFakeFacebook(const std::string& file, std::string& error) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        error = "cannot read the Facebook script " + file;
+        return false;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    bool ok = false;
+    const Value script = Value::parse(text.str(), &ok);
+    if (!ok || !script.isObject()) {
+        error = "the Facebook script " + file + " is not a JSON object";
+        return false;
+    }
+    using platform::facebook::FakeFacebookExtension;
+    auto fake = std::make_shared<FakeFacebookExtension>();
+    fake->setSupported(script.get("supported").asBool(true));
+    const Value& user = script.get("user");
+    if (user.isObject())
+        fake->setUser(user.get("id").asString("10001"), user.get("accessToken").asString("fake-access-token"));
+    if (script.get("profile").isObject())
+        fake->setProfile(platform::facebook::FacebookProfile::fromValue(script.get("profile")));
+    auto texts = [&script](const char* key) {
+        std::vector<std::string> out;
+        if (auto list = script.get(key).arrayPtr())
+            for (const auto& item : *list) out.push_back(item.asString());
+        return out;
+    };
+    fake->setGrantedPermissions(texts("grantedPermissions"));
+    fake->setRefusedPermissions(texts("refusedPermissions"));
+    fake->setLoggedIn(script.get("loggedIn").asBool(false));
+    fake->deferred().setForwarder(
+        [](platform::facebook::DeferredCalls::Call call) { Application::instance().callLater(std::move(call)); });
+    platform::facebook::FacebookExtension::setInstance(fake);
+    Log::info(CHANNEL, "the scripted Facebook of " + file + " is in use");
+    return true;
+}
+#endif
+
 }  // namespace
+
+bool MainMobile::preparePlatform(const platform::app::Options& options, bool headless, std::string& error) {
+    DeviceExtension::instance().setStartReachable(!options.offline && !truthySetting(START_OFFLINE_VARIABLE));
+
+    if (!options.facebook.empty()) {
+#ifndef QD_RELEASE_BUILD
+        const std::string prefix = "fake:";
+        if (options.facebook.rfind(prefix, 0) != 0) {
+            error = "--facebook takes fake:FILE";
+            return false;
+        }
+        if (!useFakeFacebook(options.facebook.substr(prefix.size()), error)) return false;
+#else
+        (void)error;
+#endif
+    }
+
+    auto& http = platform::net::HttpClient::instance();
+    if (!quarryDeal::config::GlobalConfig::CA_FILE.empty()) http.setCaFile(quarryDeal::config::GlobalConfig::CA_FILE);
+    auto poll = platform::net::HttpClient::frameHook();
+    if (headless) {
+        Application::instance().addFrameHook([poll](double seconds) {
+            auto& client = platform::net::HttpClient::instance();
+            if (client.activeCount() > 0) client.waitForActivity(HEADLESS_NETWORK_WAIT_MS);
+            poll(seconds);
+        });
+    } else {
+        Application::instance().addFrameHook(poll);
+    }
+
+    // The levels show the scene's layout until the board view with its
+    // cards exists.
+    quarryDeal::controller::MinigameController::services().makeView = [] {
+        return std::make_shared<quarryDeal::controller::stand_in::StandInMinigameView>();
+    };
+    return true;
+}
+
+MainMobile::MainMobile(Application& app) : _app(app) { setUp(); }
+
+MainMobile::~MainMobile() = default;
+
+void MainMobile::setUp() {
+    // 1. The shell's stage is unscaled, top-left aligned, and takes touches
+    // as single points.
+    // 2.
+    _gameManager = std::make_unique<GameManager>(_app.stage());
+    _gameManager->addEventListener(
+        GameManager::COMPLETE,
+        [this](platform::Event&) {
+            _gameManager->removeEventListeners(GameManager::COMPLETE);
+            dispatchEventWith(COMPLETE);
+        },
+        _lifetime);
+
+    // 3. Android only.
+    DeviceExtension& device = DeviceExtension::instance();
+    if (device.isAndroid()) {
+        if (!device.hideSystemBars()) _app.requestFullScreen();
+        _app.addEventListener(Application::ACTIVATE, [this](platform::Event&) { onInvokeOrActivate(); }, _lifetime);
+        if (!device.enterImmersiveMode()) device.hideSystemBars();
+    }
+
+    // 4.
+    _app.keepAwake();
+
+    // 5.
+    _gameManager->initSoundManager();
+    _gameManager->initEventDispatcher();
+    _gameManager->startDisplayEngine();
+
+    // 6.
+    quarryDeal::manager::SupportMobileManager::instance().init();
+
+    // 7. Never on the desktop.
+    auto& ads = platform::ads::AdvertisingService::instance();
+    if (ads.isAndroid() &&
+        ads.start(setting(AD_APP_ID_VARIABLE), setting(AD_APP_SIGNATURE_VARIABLE)))
+        ads.cacheInterstitial(platform::ads::AdvertisingService::LEVEL_COMPLETE);
+}
+
+void MainMobile::onInvokeOrActivate() {
+    DeviceExtension& device = DeviceExtension::instance();
+    if (device.isAndroid() && !device.enterImmersiveMode()) device.hideSystemBars();
+}
 
 int MainMobile::run(int argc, char** argv) {
     platform::app::Options options;
@@ -32,12 +197,22 @@ int MainMobile::run(int argc, char** argv) {
 
     platform::app::Host host(options);
     if (!host.init(error)) {
-        platform::Log::error("APP", error);
+        Log::error("APP", error);
         return host.windowFailed() ? EXIT_NO_WINDOW : 2;
     }
     Application& app = Application::instance();
-    app.keepAwake();
-    if (options.demoScene == "render-test") platform::app::showRenderTestScene(app);
-    else platform::app::showPlaceholderScene(app);
-    return host.run();
+    if (options.demoScene == "render-test") {
+        app.keepAwake();
+        platform::app::showRenderTestScene(app);
+        return host.run();
+    }
+    if (!preparePlatform(options, options.headless, error)) {
+        Log::error("APP", error);
+        return 2;
+    }
+    MainMobile game(app);
+    game.addEventListener(
+        COMPLETE, [](platform::Event&) { Log::info(CHANNEL, "start-up: the game's set-up is complete"); }, nullptr);
+    const int code = host.run();
+    return code;
 }

@@ -263,7 +263,7 @@ TEST(InputScript, ReportsBadLinesWithTheirNumbers) {
                             "line 4: tap needs X and Y",
                             "line 5: wait: SECONDS must be a number of 0 or more",
                             "line 6: unknown command \"jump\"",
-                            "line 7: key: only \"key back\" is known",
+                            "line 7: key: unknown key \"home\"",
                             "line 8: move: X and Y must be numbers",
                             "line 9: activate takes nothing more",
                             "line 10: screenshot needs one FILE",

@@ -288,6 +288,8 @@ void Host::playScript() {
             case Kind::Move: deliverTouch(_mouseDown ? TouchPhase::Moved : TouchPhase::Hover, c.x, c.y); break;
             case Kind::Up: deliverTouch(TouchPhase::Ended, c.x, c.y); break;
             case Kind::BackKey: _app.pressBackKey(); break;
+            case Kind::Key: _app.pressKey(c.text); break;
+            case Kind::Type: _app.inputText(c.text); break;
             case Kind::Deactivate: _app.deactivate(); break;
             case Kind::Activate: _app.activate(); break;
             case Kind::Screenshot:

@@ -1,8 +1,12 @@
 #include "platform/app/InputScript.h"
 
+#include <array>
+
 #include <cmath>
 #include <cstdlib>
 #include <sstream>
+
+#include "platform/app/Application.h"
 
 namespace platform::app {
 
@@ -45,8 +49,24 @@ std::string parseLine(const std::vector<std::string>& w, ScriptCommand& c) {
         return "";
     }
     if (verb == "key") {
-        c.kind = Kind::BackKey;
-        if (!arity(1) || w[1] != "back") return "key: only \"key back\" is known";
+        static constexpr std::array<const char*, 7> NAMED = {KeyNames::ENTER,   KeyNames::BACKSPACE, KeyNames::UP,
+                                                             KeyNames::DOWN,    KeyNames::PAGE_UP,   KeyNames::PAGE_DOWN,
+                                                             KeyNames::TAB};
+        if (!arity(1)) return "key needs one NAME";
+        if (w[1] == "back") {
+            c.kind = Kind::BackKey;
+            return "";
+        }
+        c.kind = Kind::Key;
+        c.text = w[1];
+        for (const char* name : NAMED)
+            if (c.text == name) return "";
+        return "key: unknown key \"" + w[1] + "\"";
+    }
+    if (verb == "type") {
+        c.kind = Kind::Type;
+        if (w.size() < 2) return "type needs TEXT";
+        for (std::size_t i = 1; i < w.size(); ++i) c.text += (i > 1 ? " " : "") + w[i];
         return "";
     }
     if (verb == "deactivate" || verb == "activate") {

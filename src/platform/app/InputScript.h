@@ -7,6 +7,10 @@
 //   up X Y           touch up
 //   wait SECONDS     let game time pass
 //   key back         the back key
+//   key NAME         a named key of KeyNames (enter, backspace, up, down,
+//                    pageUp, pageDown, tab)
+//   type TEXT        the rest of the line typed as text (words joined by
+//                    one space), e.g. into the debug console
 //   deactivate       the application goes to the background
 //   activate         the application comes back
 //   screenshot FILE  PNG of the frame drawn at that moment
@@ -20,11 +24,12 @@
 namespace platform::app {
 
 struct ScriptCommand {
-    enum class Kind { Tap, Down, Move, Up, Wait, BackKey, Deactivate, Activate, Screenshot };
+    enum class Kind { Tap, Down, Move, Up, Wait, BackKey, Key, Type, Deactivate, Activate, Screenshot };
     Kind kind = Kind::Wait;
     double x = 0, y = 0;   // Tap, Down, Move, Up
     double seconds = 0;    // Wait
     std::string file;      // Screenshot
+    std::string text;      // Key: the key's name; Type: the text
     int line = 0;          // 1-based line of the script
 };
 

@@ -57,6 +57,9 @@ bool parseOptions(const std::vector<std::string>& args, Options& out, std::strin
         {"--device-maker", text(out.deviceMaker)},
         {"--os-name", text(out.osName)},
         {"--language", text(out.language)},
+#ifndef QD_RELEASE_BUILD
+        {"--facebook", text(out.facebook)},
+#endif
         {"--seed",
          [&](const std::string& v) {
              std::int64_t n = 0;
@@ -88,12 +91,12 @@ bool parseOptions(const std::vector<std::string>& args, Options& out, std::strin
             name = name.substr(0, eq);
             hasValue = true;
         }
-        if (name == "--headless" || name == "--help" || name == "-h") {
+        if (name == "--headless" || name == "--offline" || name == "--help" || name == "-h") {
             if (hasValue) {
                 error = name + " takes no value";
                 return false;
             }
-            (name == "--headless" ? out.headless : out.help) = true;
+            (name == "--headless" ? out.headless : name == "--offline" ? out.offline : out.help) = true;
             continue;
         }
         auto it = valued.find(name);
@@ -129,7 +132,7 @@ std::string usageText(const std::string& program) {
            "  --size WxH               window or canvas size in pixels (default 1365x768)\n"
            "  --run-seconds S          run S seconds of game time, then end\n"
            "  --screenshot FILE        write the last frame as PNG at the end\n"
-           "  --script FILE            input script: tap/down/move/up X Y, wait S, key back,\n"
+           "  --script FILE            input script: tap/down/move/up X Y, wait S, key back|NAME, type TEXT,\n"
            "                           deactivate, activate, screenshot FILE, # comments\n"
            "  --data-dir DIR           folder of the saved stores\n"
            "  --app-dir DIR            the application folder (default: $QD_APP_DIR, else app/ next to the program)\n"
@@ -139,7 +142,12 @@ std::string usageText(const std::string& program) {
            "  --os-name TEXT           operating system name\n"
            "  --language CODE          device language (default from LANG)\n"
            "  --device-time-ms MS      device clock at start, ms since 1970 UTC\n"
-           "  --tz-offset-minutes M    time-zone offset, minutes east of UTC\n";
+           "  --tz-offset-minutes M    time-zone offset, minutes east of UTC\n"
+           "  --offline                start with the network unreachable\n"
+#ifndef QD_RELEASE_BUILD
+           "  --facebook fake:FILE     a scripted Facebook (development builds; FILE is JSON)\n"
+#endif
+           ;
 }
 
 }  // namespace platform::app

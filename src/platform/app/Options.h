@@ -27,6 +27,11 @@ struct Options {
     std::string language;        // empty: from LANG
     std::optional<std::int64_t> deviceTimeMs;
     std::optional<int> timezoneOffsetMinutes;
+    // The network is unreachable at start (the device extension's start state).
+    bool offline = false;
+    // Development builds: the Facebook extension to use; "fake:FILE" is the
+    // scriptable one set up from a JSON file. Empty: the platform's own.
+    std::string facebook;
     bool help = false;
 };
 

@@ -1,7 +1,9 @@
 #include "quarryDeal/controller/stand_in/StandInSceneController.h"
 
 #include "platform/core/Log.h"
+#include "quarryDeal/config/CommandNames.h"
 #include "quarryDeal/config/SceneNames.h"
+#include "quarryDeal/event/GameEventDispatcher.h"
 #include "quarryDeal/utils/LayoutTool.h"
 
 namespace quarryDeal::controller::stand_in {
@@ -31,6 +33,12 @@ void StandInSceneController::clean() {
 }
 
 StandInMapController::StandInMapController() : StandInSceneController("MapController", {SceneNames::MAP_SCENE}) {}
+
+void StandInMapController::init(const Value& data) {
+    StandInSceneController::init(data);
+    event::GameEventDispatcher::instance().execute(config::CommandNames::MANAGE_PRELOADER_COMMAND,
+                                                   Value::object({{"show", false}}));
+}
 
 std::vector<std::string> StandInMapController::layoutsFor(const Value& data) const {
     std::string area = data.get("currentCountry").asString();

@@ -43,10 +43,12 @@ private:
 };
 
 // The map: the book "mapScene" and the page of data.currentCountry ("area1"
-// when none is given), "area" + N + "Map".
+// when none is given), "area" + N + "Map". Like the map, it takes the
+// loading screen away once it shows.
 class StandInMapController : public StandInSceneController {
 public:
     StandInMapController();
+    void init(const platform::Value& data) override;
 
 protected:
     std::vector<std::string> layoutsFor(const platform::Value& data) const override;

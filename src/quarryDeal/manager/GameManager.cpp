@@ -1,0 +1,276 @@
+// The spine of GameManager: construction, the display-engine start, the
+// chain of steps, the resize fan-out, background and back key. The session
+// start, the online changes and the lives live in GameManagerSession.cpp,
+// GameManagerOnline.cpp and GameManagerLives.cpp.
+#include "quarryDeal/manager/GameManager.h"
+
+#include "platform/app/Application.h"
+#include "platform/core/Log.h"
+#include "platform/device/DeviceExtension.h"
+#include "platform/display/Stage.h"
+#include "platform/sound/SoundManager.h"
+#include "quarryDeal/config/CommandNames.h"
+#include "quarryDeal/config/ControllerNames.h"
+#include "quarryDeal/config/GlobalConfig.h"
+#include "quarryDeal/config/LayerNames.h"
+#include "quarryDeal/config/SceneNames.h"
+#include "quarryDeal/controller/MinigameController.h"
+#include "quarryDeal/controller/PreloaderController.h"
+#include "quarryDeal/controller/SceneController.h"
+#include "quarryDeal/controller/stand_in/StandInSceneController.h"
+#include "quarryDeal/event/EventNames.h"
+#include "quarryDeal/manager/FacebookManager.h"
+#include "quarryDeal/manager/GameManagerInternal.h"
+#include "quarryDeal/manager/JugglerManager.h"
+#include "quarryDeal/manager/LanguageManager.h"
+#include "quarryDeal/manager/MainAssetManager.h"
+#include "quarryDeal/manager/MobilePaymentsManager.h"
+#include "quarryDeal/manager/NotificationsManager.h"
+#include "quarryDeal/manager/QueuePopupManager.h"
+#include "quarryDeal/manager/SaveProgressManager.h"
+#include "quarryDeal/manager/TutorialManager.h"
+#include "quarryDeal/model/Player.h"
+#include "quarryDeal/view/BaseView.h"
+
+namespace quarryDeal::manager {
+
+using config::CommandNames;
+using config::ControllerNames;
+using config::GlobalConfig;
+using config::SceneNames;
+using event::EventNames;
+using platform::Log;
+using platform::Value;
+using platform::app::Application;
+using platform::device::DeviceExtension;
+using startup_detail::bus;
+
+namespace {
+
+// The player's chosen language, kept in the player's profile.
+class PlayerLanguageProfile : public ILanguageProfile {
+public:
+    std::string language() const override {
+        return GlobalConfig::player ? GlobalConfig::player->languageID() : std::string();
+    }
+    void setLanguage(const std::string& id) override {
+        if (GlobalConfig::player) GlobalConfig::player->setLanguageID(id);
+    }
+    void saveProfile() override {
+        if (GlobalConfig::player) GlobalConfig::player->saveProfile();
+    }
+};
+
+}  // namespace
+
+const std::vector<std::string>& GameManager::commonSounds() {
+    static const std::vector<std::string> names = {
+        "popupButton_01", "popupXColsedClicked_01", "monetizationButton_01",   "popupWhoosh_01",
+        "popupWhoosh_02", "boostBought_01",         "boostRemovedFromSlot_01", "giftButtonClicked_02"};
+    return names;
+}
+
+model::Player& GameManager::player() {
+    if (!GlobalConfig::player) GlobalConfig::player = std::make_shared<model::Player>();
+    return *GlobalConfig::player;
+}
+
+GameManager::GameManager(std::shared_ptr<platform::display::Stage> stage)
+    : _flashStage(stage ? std::move(stage) : Application::instance().stage()) {
+    Log::info(CHANNEL, "start-up: the game manager is made");
+    _commonLoadedListener.set([this](platform::Event&) { onCommonLoaded(); });
+    _initListener.set([this](platform::Event& e) { onInitReply(e.data()); });
+    _sessionListener.set([this](platform::Event& e) { onSessionReply(e.data()); });
+    _pingListener.set([this](platform::Event& e) { onPingReply(e.data()); });
+    _replayListener.set([this](platform::Event& e) { onReplayReply(e.data()); });
+    _replayErrorListener.set([this](platform::Event&) { endReplay("its transfer failed"); });
+    _friendsListener.set([this](platform::Event& e) { onFriendsReply(e.data()); });
+    _refillListener.set([this](platform::Event& e) { onRefillReply(e.data()); });
+    _energyCompleteListener.set([this](platform::Event&) { onRefillDue(); });
+    _unlimitedCompleteListener.set([this](platform::Event&) { onUnlimitedLivesEnd(); });
+
+    // 1. The controllers, in their order. The map and the HUD are stand-ins
+    // until their own controllers exist.
+    _controllerFactory.registerController<controller::SceneController>(ControllerNames::SCENE_CONTROLLER);
+    _controllerFactory.registerController<controller::stand_in::StandInMapController>(ControllerNames::MAP_CONTROLLER);
+    _controllerFactory.registerController<controller::MinigameController>(ControllerNames::MINIGAME_CONTROLLER);
+    _controllerFactory.registerController<controller::stand_in::StandInTopHudController>(
+        ControllerNames::TOP_HUD_CONTROLLER);
+    _controllerFactory.registerController<controller::PreloaderController>(ControllerNames::PRELOADER_CONTROLLER);
+
+    // 2. The endpoints: the release environment's are the ones in force.
+    GlobalConfig::REMOTE = false;
+    GlobalConfig::API_URL = GlobalConfig::MOBILE_API_URL;
+    GlobalConfig::LANG_URL = GlobalConfig::MOBILE_LOCAL_LIVE_LANG_URL;
+
+    // 3. The Facebook link.
+    FacebookManager& facebook = FacebookManager::getInstance();
+
+    // 4. The network watch and the local notifications.
+    DeviceExtension& device = DeviceExtension::instance();
+    if (device.isSupported()) {
+        _networkWatched = true;
+        device.addEventListener(
+            DeviceExtension::NETWORK_CHANGE, [this](platform::Event& e) { onNetworkChange(e.data()); }, _lifetime);
+        GlobalConfig::TEMPORAY_OFFLINE = !device.isReachable();
+        NotificationsManager::instance().init();
+    }
+
+    // 5. Facebook's application id, and the profile of a late login.
+    facebook.init(GlobalConfig::FACEBOOK_APP_ID);
+    facebook.addEventListener(
+        FacebookManager::FACEBOOK_REQUEST_RESPONSE, [this](platform::Event&) { onFacebookProfile(); }, _lifetime);
+
+    // 6. The commands.
+    _commandFactory.registerCommands();
+    _commandRunner = std::make_unique<command::CommandRunner>(_commandFactory, _controllerFactory);
+
+    // Texts come from the asset facade; the chosen language is the player's.
+    LanguageManager::setFileLoader(std::make_shared<AssetLanguageFileLoader>());
+    LanguageManager::setProfile(std::make_shared<PlayerLanguageProfile>());
+    // An Init, replay or friend check whose reply a rebinding has dropped.
+    bus().addEventListener(EventNames::RESET_REMOTING, [this](platform::Event&) { onResetRemoting(); }, _lifetime);
+    // The error popup's refresh.
+    bus().addEventListener(
+        "gameRefreshRequested", [this](platform::Event&) { restartSession(); }, _lifetime);
+}
+
+GameManager::~GameManager() {
+    _lifetime.reset();
+    _profileWait.reset();
+    if (_commandRunner) _commandRunner->stopListening();
+    MainAssetManager::instance().removeEventListener(MainAssetManager::PRELOAD_COMPLETE, _commonLoadedListener);
+    for (auto* facade : {&_progressManager, &_progressManagerRefill, &_replayFacade, &_friendsFacade,
+                         &_startLevelFacade})
+        if (*facade) (*facade)->clean();
+}
+
+void GameManager::retire(std::unique_ptr<SaveProgressManager> facade) {
+    if (!facade) return;
+    facade->clean();
+    std::shared_ptr<SaveProgressManager> held(facade.release());
+    Application::instance().callLater([held] {});
+}
+
+std::shared_ptr<controller::SceneController> GameManager::sceneController() {
+    return _controllerFactory.getController<controller::SceneController>(ControllerNames::SCENE_CONTROLLER);
+}
+
+// ---------------------------------------------------------------------------
+// Sound groups, bus, display engine
+
+void GameManager::initSoundManager() {
+    auto& sounds = platform::sound::SoundManager::instance();
+    sounds.restoreMuteStates();
+    sounds.group("music").setMuteId("music");
+    auto& effects = sounds.group("sounds");
+    for (const char* sub : {SceneNames::COMMON, SceneNames::MAP, SceneNames::MINIGAME})
+        effects.group(sub).setMuteId("sounds");
+    Log::info(CHANNEL, "start-up: sound groups music and sounds (common, Map, Minigame)");
+}
+
+void GameManager::initEventDispatcher() {
+    _commandRunner->listen(bus());
+    Log::info(CHANNEL, "start-up: commands run from the bus");
+}
+
+void GameManager::startDisplayEngine() {
+    Application& app = Application::instance();
+    // The stage is already 768 units high and as wide as the viewport's
+    // aspect gives; the root view goes onto it.
+    _gameView = std::make_shared<view::GameView>();
+    _gameView->setName("gameView");
+    _flashStage->addChild(_gameView);
+    Log::info(CHANNEL, "start-up: display engine started on a stage of " +
+                           std::to_string(static_cast<int>(_flashStage->stageWidth())) + "x" +
+                           std::to_string(static_cast<int>(_flashStage->stageHeight())));
+    app.callLater([this] { onRootCreated(); }, &_lifetime);
+
+    JugglerManager::instance().init(app.juggler());
+
+    app.addEventListener(Application::RESIZE, [this](platform::Event&) { onResize(); }, _lifetime);
+    app.addEventListener(Application::DEACTIVATE, [this](platform::Event&) { onDeactivate(); }, _lifetime);
+    app.addEventListener(Application::ACTIVATE, [this](platform::Event&) { onActivate(); }, _lifetime);
+    app.addEventListener(Application::BACK_KEY, [this](platform::Event&) { onBackKey(); }, _lifetime);
+
+    if (GlobalConfig::ENVIRONMENT != "live") startDebugConsole(*this);
+}
+
+void GameManager::onRootCreated() {
+    // Cross-domain policies have no meaning for a desktop program: the
+    // pictures and the server are fetched by the HTTP client directly.
+    _gameView->initLayers(_flashStage.get());
+    QueuePopupManager::createLayerManagers(*_gameView);
+    Log::info(CHANNEL, "start-up: root view with its layers and the three popup queues");
+    runStep(INIT_ASSETS);
+}
+
+// ---------------------------------------------------------------------------
+// Steps
+
+void GameManager::runStep(const std::string& step) {
+    _stepsRun.push_back(step);
+    Log::info(CHANNEL, "step " + step);
+    if (step == INIT_ASSETS) initAssets();
+    else if (step == INIT_LANGUAGES) runStep(INIT_REMOTE);
+    else if (step == INIT_REMOTE) initRemote();
+    else if (step == INIT_PAYMENTS) initPayments();
+    else if (step == INIT_FIRST_SCENE) initFirstScene();
+}
+
+void GameManager::initAssets() {
+    if (!_completionSent) {
+        _completionSent = true;
+        dispatchEventWith(COMPLETE);
+    }
+    if (auto scenes = sceneController()) scenes->init(Value::object({{"gameView", Value::ref(_gameView)}}));
+    bus().executeInitSceneCommand(ControllerNames::PRELOADER_CONTROLLER,
+                                  Value::object({{"layerName", config::LayerNames::PRELOADER_LAYER}}));
+    bus().dispatchEventWith(COMPLEX_PRELOAD, false, Value::object({{"numPreloads", 2}}));
+    auto& assets = MainAssetManager::instance();
+    if (!assets.isInitialized()) assets.init();
+    assets.addEventListener(MainAssetManager::PRELOAD_COMPLETE, _commonLoadedListener);
+    assets.preloadAssetsBySceneName(SceneNames::COMMON);
+}
+
+void GameManager::onCommonLoaded() {
+    MainAssetManager::instance().removeEventListener(MainAssetManager::PRELOAD_COMPLETE, _commonLoadedListener);
+    bus().dispatchEventWith(EventNames::CONSTRUCT_SCENES_PRELOADER);
+    runStep(INIT_LANGUAGES);
+}
+
+void GameManager::initPayments() { MobilePaymentsManager::instance(); }
+
+// ---------------------------------------------------------------------------
+// Resize, background, back key
+
+void GameManager::onResize() {
+    const auto size = Application::instance().stageSize();
+    GlobalConfig::gameWidth = size.width;
+    GlobalConfig::gameHeight = size.height;
+    auto scenes = _controllerFactory.getControllerByID(ControllerNames::SCENE_CONTROLLER, true);
+    for (const auto& controller : _controllerFactory.getCurrentControllers()) {
+        if (!controller || controller == scenes) continue;
+        if (auto view = std::dynamic_pointer_cast<view::BaseView>(controller->currentView())) view->reorganizeAssets();
+    }
+    TutorialManager::instance().reorganizeAssets();
+    bus().dispatchEventWith(REORGANIZE_ASSETS);
+}
+
+void GameManager::onDeactivate() {
+    auto& events = bus();
+    events.dispatchEventWith(EventNames::ON_PAUSE);
+    events.pause();
+}
+
+void GameManager::onActivate() {
+    auto& events = bus();
+    events.resume();
+    events.dispatchEventWith(EventNames::ON_RESUME);
+}
+
+void GameManager::onBackKey() {
+    bus().execute(CommandNames::PAUSE_GAME_COMMAND, Value::object({{"exit", true}}));
+}
+
+}  // namespace quarryDeal::manager

@@ -1,0 +1,266 @@
+// The one object that lives for the whole run and drives start-up. It owns
+// the controller and command factories and the command runner (the only
+// listener of "updateGameManager"), starts the display engine with the root
+// view, builds the display layers and the three popup queues, and runs
+// start-up as a chain of named steps, each started by the event the one
+// before waits for:
+//
+//   "initAssets"      the loading screen; the "common" asset group loads
+//   "initLanguages"   goes straight on
+//   "initRemote"      the online decision and the "Init" request; its reply
+//                     is applied, offline purchases are replayed, the friend
+//                     check is answered, the language file loaded and the
+//                     lives caught up before the chain goes on
+//   "INIT_PAYMENTS"   the store front
+//   "initFirstScene"  theme, common sounds, tutorial layer, first scene
+//
+// A reply that is not a success carrying map progress loads the language
+// file, runs "initFirstScene" and adds the error popup, whose refresh starts
+// the session again from "initRemote".
+//
+// Afterwards it follows the network (the device extension's reachability)
+// and a late Facebook login, opens and refreshes the server session, merges
+// the progress made offline and replays offline purchases; it catches the
+// lives up and answers the ends of the lives countdowns; it turns the
+// application's background and return into "ON_PAUSE", the bus hold, the
+// replay and "ON_RESUME", and the back key into "pauseGameCommand".
+//
+// Start-up never waits for ever on something that cannot come: a Facebook
+// profile that does not arrive falls back to the Init of a player who is not
+// logged in; an Init, a purchase replay or a friend check whose reply was
+// lost to a change of the online state is sent again (Init) or ended; a
+// replayed purchase whose transfer fails keeps its record for the next
+// replay.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/Lifetime.h"
+#include "platform/core/Value.h"
+#include "platform/events/EventDispatcher.h"
+#include "quarryDeal/command/CommandFactory.h"
+#include "quarryDeal/command/CommandRunner.h"
+#include "quarryDeal/controller/ControllerFactory.h"
+#include "quarryDeal/manager/DebugConsoleCommands.h"
+#include "quarryDeal/view/GameView.h"
+
+namespace platform::display {
+class Stage;
+}
+
+namespace quarryDeal::model {
+class Player;
+}
+
+namespace quarryDeal::controller {
+class SceneController;
+}
+
+namespace quarryDeal::manager {
+
+class SaveProgressManager;
+
+class GameManager : public platform::EventDispatcher, public IConsoleSession {
+public:
+    // The start-up steps.
+    static constexpr const char* INIT_ASSETS = "initAssets";
+    static constexpr const char* INIT_LANGUAGES = "initLanguages";
+    static constexpr const char* INIT_REMOTE = "initRemote";
+    static constexpr const char* INIT_PAYMENTS = "INIT_PAYMENTS";
+    static constexpr const char* INIT_FIRST_SCENE = "initFirstScene";
+    // The bus event that carries commands.
+    static constexpr const char* UPDATE_GAME_MANAGER = "updateGameManager";
+    // Raised on the bus after each resize; every popup takes its place again.
+    static constexpr const char* REORGANIZE_ASSETS = "reorganizeAssets";
+    static constexpr const char* VERSION = " 15_09_02";
+    // Raised on this object once, when step 1 begins.
+    static constexpr const char* COMPLETE = "complete";
+
+    // Reply event of the refill facade, and of the friend check.
+    static constexpr const char* REFILL_RESPONSE = "saveProgressDone_refill";
+    static constexpr const char* FRIENDS_RESPONSE = "GetFBGiftFriends";
+    // Bus events raised for the loading screen.
+    static constexpr const char* COMPLEX_PRELOAD = "complexPreload";
+    // Appended to the address of a known language's file.
+    static constexpr const char* LANGUAGE_QUERY = "&ab=yzdzjzv";
+    // The eight sounds of the "common" group put into "sounds"/"common".
+    static const std::vector<std::string>& commonSounds();
+
+    // Seconds on the root clock.
+    static constexpr double REFILL_RETRY_SECONDS = 5;
+    // How long start-up waits for a Facebook profile before it starts the
+    // session of a player who is not logged in.
+    static constexpr double PROFILE_WAIT_SECONDS = 10;
+
+    // Log channel of the start-up's own lines.
+    static constexpr const char* CHANNEL = "startup";
+
+    // The construction: the five controllers, the endpoints, Facebook, the
+    // network watch and the local notifications, the commands. `stage`: the
+    // application's stage when none is given.
+    explicit GameManager(std::shared_ptr<platform::display::Stage> stage = nullptr);
+    ~GameManager() override;
+    GameManager(const GameManager&) = delete;
+    GameManager& operator=(const GameManager&) = delete;
+
+    // The sound groups "music" and "sounds" ("common", "Map", "Minigame")
+    // with their mute ids and recorded mute states.
+    void initSoundManager();
+    // The command runner starts listening to "updateGameManager".
+    void initEventDispatcher();
+    // The root view on the stage, the clocks, the stage and lifecycle
+    // listeners, the debug console. The root view is reported as created on
+    // the next turn of the main loop, which builds the layers and the popup
+    // queues and runs step 1.
+    void startDisplayEngine();
+
+    // ---- the lives (public for their tables)
+    // Moves the lives on by the refill periods that ended by `referenceMs`:
+    // at most ENERGY_MAX minus the lives passes, counted by passes, not by
+    // lives. Returns the number of passes. A next refill time that is not a
+    // number runs none.
+    static int catchUpLives(model::Player& player, double referenceMs);
+
+    // ---- IConsoleSession
+    SaveProgressManager* sessionFacade() override { return _progressManager.get(); }
+    void mergeAccounts() override;
+    void refreshSession() override;
+
+    // ---- state
+    controller::ControllerFactory& controllerFactory() { return _controllerFactory; }
+    command::CommandFactory& commandFactory() { return _commandFactory; }
+    const view::GameViewPtr& gameView() const { return _gameView; }
+    // The steps run so far, in order (a later session adds its own).
+    const std::vector<std::string>& stepsRun() const { return _stepsRun; }
+    // An "Init" has been sent and its reply not yet taken.
+    bool initPending() const { return _initPending; }
+    // Start-up waits for the Facebook profile.
+    bool awaitingProfile() const { return _awaitingProfile; }
+    // The last accepted Init was answered by the server.
+    bool answeredOnline() const { return _answeredOnline; }
+    bool replayRunning() const { return _replayFacade != nullptr; }
+    bool canGetFriendsTested() const { return _canGetFriendsTested; }
+    SaveProgressManager* refillFacade() { return _progressManagerRefill.get(); }
+
+private:
+    // ---- steps
+    void runStep(const std::string& step);
+    void onRootCreated();
+    void initAssets();
+    void onCommonLoaded();
+    void initRemote();
+    void initPayments();
+    void initFirstScene();
+
+    // ---- session start
+    void makeSessionFacades();
+    // The seven player fields, and the six of the merge snapshot.
+    static platform::Value playerFields();
+    static void addSnapshotFields(platform::Value& params);
+    void sendInit(bool withSnapshot);
+    void onInitReply(const platform::Value& reply);
+    void applyInitReply(const platform::Value& res, bool online);
+    void checkFriends(bool online);
+    void onFriendsReply(const platform::Value& reply);
+    void endFriendCheck();
+    // Loads the player's language file, then `next`.
+    void loadLanguageFile(std::function<void()> next);
+    void afterLanguage();
+    void openFirstScene();
+    void takeErrorPath();
+    // The error popup's refresh: a new session from "initRemote".
+    void restartSession();
+
+    // ---- Facebook profile
+    void waitForProfile();
+    void onProfileMissing(const std::string& why);
+    void onFacebookProfile();
+
+    // ---- online state
+    void onNetworkChange(const platform::Value& data);
+    void onResetRemoting();
+    void resetRemoting();
+    void createSession();
+    void onSessionReply(const platform::Value& reply);
+    void onPingReply(const platform::Value& reply);
+    void sendMerge();
+    // The replay of offline purchases; `after` runs when it ends (not when
+    // a newer session has replaced it).
+    void startReplay(std::function<void()> after);
+    void replayNext();
+    void onReplayReply(const platform::Value& reply);
+    void endReplay(const char* why);
+
+    // ---- lives
+    void listenToLivesCountdowns();
+    void announceLives();
+    void onRefillDue();
+    void onRefillReply(const platform::Value& reply);
+    void onUnlimitedLivesEnd();
+
+    // ---- lifecycle
+    void onResize();
+    void onDeactivate();
+    void onActivate();
+    void onBackKey();
+
+    std::shared_ptr<controller::SceneController> sceneController();
+    static model::Player& player();
+    // Drops a facade on the next turn, so that one may be let go of from
+    // inside its own reply.
+    void retire(std::unique_ptr<SaveProgressManager> facade);
+
+    std::shared_ptr<platform::display::Stage> _flashStage;
+    view::GameViewPtr _gameView;
+    controller::ControllerFactory _controllerFactory;
+    command::CommandFactory _commandFactory;
+    std::unique_ptr<command::CommandRunner> _commandRunner;
+
+    // The session facade ("Init", "Ping", "Merge", "TryStopUnlimitedEnergy"
+    // and the console's requests), the refill facade (local store only), the
+    // replay facade, the friend check's facade and the first level's.
+    std::unique_ptr<SaveProgressManager> _progressManager;
+    std::unique_ptr<SaveProgressManager> _progressManagerRefill;
+    std::unique_ptr<SaveProgressManager> _replayFacade;
+    std::unique_ptr<SaveProgressManager> _friendsFacade;
+    std::unique_ptr<SaveProgressManager> _startLevelFacade;
+
+    platform::Listener _commonLoadedListener;
+    platform::Listener _initListener;
+    platform::Listener _sessionListener;
+    platform::Listener _pingListener;
+    platform::Listener _replayListener;
+    platform::Listener _replayErrorListener;
+    platform::Listener _friendsListener;
+    platform::Listener _refillListener;
+    platform::Listener _energyCompleteListener;
+    platform::Listener _unlimitedCompleteListener;
+
+    std::vector<std::string> _stepsRun;
+    bool _completionSent = false;
+    // Bumped by every "initRemote": replies and steps of an older session
+    // are ignored.
+    int _session = 0;
+    bool _initPending = false;
+    bool _initWithSnapshot = false;
+    bool _initSentOnline = false;
+    int _initSends = 0;
+    bool _answeredOnline = false;
+    bool _awaitingProfile = false;
+    bool _friendCheckPending = false;
+    bool _canGetFriendsTested = false;
+    std::function<void()> _afterReplay;
+    bool _networkWatched = false;
+
+    // Ties the application, stage, bus and device listeners and the delayed
+    // calls to this object.
+    platform::Lifetime _lifetime;
+    // Ties the wait for the Facebook profile.
+    platform::Lifetime _profileWait;
+};
+
+}  // namespace quarryDeal::manager
