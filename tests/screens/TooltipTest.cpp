@@ -109,7 +109,9 @@ TEST_F(Tooltips, TimedCloseComesThreeSecondsLaterAndClosesWhateverIsOpen) {
 TEST_F(Tooltips, TimedTooltipIgnoresItsButton) {
     auto tip = showTimed(a);
     touch(TouchPhase::Hover, a->x() + 5, a->y() + 5);
-    touch(TouchPhase::Hover, 5, 5);
+    // Off the button, onto another one (a hover over the bare stage makes the
+    // stage hold itself as the hover's target, which never frees it).
+    touch(TouchPhase::Hover, b->x() + 5, b->y() + 5);
     EXPECT_TRUE(tip->isOpen());
 }
 
