@@ -5,6 +5,9 @@
 #include "quarryDeal/manager/GameManager.h"
 
 #include "platform/app/Application.h"
+#ifndef QD_RELEASE_BUILD
+#include "platform/console/Console.h"
+#endif
 #include "platform/core/Log.h"
 #include "platform/device/DeviceExtension.h"
 #include "platform/display/Stage.h"
@@ -193,7 +196,20 @@ void GameManager::startDisplayEngine() {
     app.addEventListener(Application::ACTIVATE, [this](platform::Event&) { onActivate(); }, _lifetime);
     app.addEventListener(Application::BACK_KEY, [this](platform::Event&) { onBackKey(); }, _lifetime);
 
-    if (GlobalConfig::ENVIRONMENT != "live") startDebugConsole(*this);
+    if (GlobalConfig::ENVIRONMENT != "live") {
+        startDebugConsole(*this);
+#ifndef QD_RELEASE_BUILD
+        // The desktop's network is driven by hand: "network off", "network
+        // on", or a network type; without an argument the state is logged.
+        platform::console::Console::instance().registerCommand(NETWORK_COMMAND, [](const std::string& argument) {
+            std::string word = argument;
+            word.erase(0, word.find_first_not_of(' '));
+            word.erase(word.find_last_not_of(' ') + 1);
+            if (!DeviceExtension::instance().runNetworkCommand(word))
+                Log::warn(CHANNEL, "network takes on, off or a network type, not \"" + word + "\"");
+        });
+#endif
+    }
 }
 
 void GameManager::onRootCreated() {

@@ -96,6 +96,9 @@ public:
     // session of a player who is not logged in.
     static constexpr double PROFILE_WAIT_SECONDS = 10;
 
+    // The debug console's command that drives the desktop's network.
+    static constexpr const char* NETWORK_COMMAND = "network";
+
     // Log channel of the start-up's own lines.
     static constexpr const char* CHANNEL = "startup";
 

@@ -1,0 +1,237 @@
+// End to end: the real program, headless, on a fresh data folder. Without a
+// server the local store answers the session and the first scene is
+// requested; against the loopback test server with the scripted Facebook
+// logged in, the session's requests reach the server, and a network drop and
+// return (typed into the debug console) rebind the game and merge.
+#include <gtest/gtest.h>
+#include <SDL.h>
+#include <SDL_image.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/core/Value.h"
+#include "support/TestServer.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+using platform::Value;
+
+const fs::path ARTIFACTS = fs::path(QD_TEST_ARTIFACTS_DIR) / "e2e";
+
+struct GameOutcome {
+    int exitCode = -1;
+    std::string output;
+    bool has(const std::string& text) const { return output.find(text) != std::string::npos; }
+};
+
+// Runs the program with `args`, its output (both streams) into a file, with
+// `extraEnv` ("NAME=value") added to the environment.
+GameOutcome runGame(const std::string& name, const std::vector<std::string>& args,
+            const std::vector<std::string>& extraEnv = {}) {
+    fs::create_directories(ARTIFACTS);
+    const fs::path log = ARTIFACTS / (name + ".log");
+    std::vector<std::string> words = {QD_PROGRAM_PATH};
+    words.insert(words.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (auto& w : words) argv.push_back(w.data());
+    argv.push_back(nullptr);
+    std::vector<std::string> env = extraEnv;
+    for (char** e = environ; *e; ++e) env.emplace_back(*e);
+    std::vector<char*> envp;
+    for (auto& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    pid_t pid = -1;
+    GameOutcome run;
+    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) == 0) {
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    }
+    posix_spawn_file_actions_destroy(&actions);
+    std::ifstream in(log);
+    std::stringstream text;
+    text << in.rdbuf();
+    run.output = text.str();
+    return run;
+}
+
+Value readJson(const fs::path& file) {
+    std::ifstream in(file);
+    std::stringstream text;
+    text << in.rdbuf();
+    return Value::parse(text.str());
+}
+
+fs::path freshFolder(const std::string& name) {
+    const fs::path dir = ARTIFACTS / name;
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    return dir;
+}
+
+fs::path writeFile(const fs::path& file, const std::string& text) {
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
+    return file;
+}
+
+// The share of the loading bar's row that shows its green fill.
+double barFill(const fs::path& png) {
+    SDL_Surface* loaded = IMG_Load(png.c_str());
+    if (!loaded) return -1;
+    SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(loaded);
+    if (!s) return -1;
+    // 1365 x 768 pixels: the bar is 400 units wide, centred, 10 units right,
+    // near the bottom; a row just above its text.
+    const int y = 682, left = 494, right = 890;
+    int green = 0;
+    for (int x = left; x < right; ++x) {
+        const Uint32 p = static_cast<Uint32*>(s->pixels)[y * (s->pitch / 4) + x];
+        const int r = (p >> 16) & 0xff, g = (p >> 8) & 0xff, b = p & 0xff;
+        green += g > 120 && g > r + 40 && g > b + 60;
+    }
+    SDL_FreeSurface(s);
+    return double(green) / (right - left);
+}
+
+TEST(GameRun, AFreshStartIsAnsweredLocallyAndPlaysLevelOneAndTheNextStartOpensTheMap) {
+    const fs::path data = freshFolder("fresh-data");
+    const fs::path startShot = ARTIFACTS / "loading-start.png";
+    const fs::path endShot = ARTIFACTS / "loading-end.png";
+    fs::remove(startShot);
+    fs::remove(endShot);
+    const fs::path script = writeFile(ARTIFACTS / "fresh-start.txt", "wait 0.02\nscreenshot " + startShot.string() +
+                                                                           "\nwait 0.45\nscreenshot " + endShot.string() +
+                                                                           "\n");
+    const std::vector<std::string> common = {"--headless", "--size", "1365x768", "--data-dir", data.string(),
+                                             "--language", "en", "--seed", "5", "--device-time-ms", "1700000000000"};
+    auto args = common;
+    args.insert(args.end(), {"--script", script.string(), "--run-seconds", "2"});
+    GameOutcome first = runGame("fresh-start", args);
+    ASSERT_EQ(first.exitCode, 0) << first.output;
+    EXPECT_TRUE(first.has("Init sent to the local store")) << first.output;
+    EXPECT_TRUE(first.has("Init applied (answered locally, new player)"));
+    EXPECT_TRUE(first.has("scene: minigameScene area1 level_1"));
+    EXPECT_FALSE(first.has("incorrect init data"));
+
+    // The start screen fills from nothing towards the end of its run.
+    const double start = barFill(startShot), end = barFill(endShot);
+    EXPECT_GE(start, 0) << "no screenshot " << startShot;
+    EXPECT_LT(start, 0.1);
+    EXPECT_GT(end, 0.6) << "past the common group, into the language file and the first scene";
+
+    // The device now keeps the seeded state, no longer new.
+    const Value progress = readJson(data / "gameProgress.json");
+    ASSERT_TRUE(progress.isObject());
+    EXPECT_EQ(progress.get("x_countries").size(), 9u);
+    EXPECT_TRUE(progress.get("x_countries").get("area1").has("level_1"));
+    EXPECT_EQ(progress.get("x_is_new"), Value(false));
+    EXPECT_TRUE(progress.get("x_settings").isArray());
+    EXPECT_EQ(progress.get("x_time").asInt(), 1700000000);
+
+    auto again = common;
+    again.insert(again.end(), {"--run-seconds", "1"});
+    GameOutcome second = runGame("second-start", again);
+    ASSERT_EQ(second.exitCode, 0) << second.output;
+    EXPECT_TRUE(second.has("scene: mapScene area1")) << second.output;
+    EXPECT_FALSE(second.has("scene: minigameScene"));
+}
+
+// The entries of the server's log of that request name.
+std::vector<Value> logged(const Value& log, const std::string& name) {
+    std::vector<Value> out;
+    if (auto list = log.arrayPtr())
+        for (const auto& entry : *list)
+            if (entry.get("name").asString() == name) out.push_back(entry);
+    return out;
+}
+
+int firstSeq(const Value& log, const std::string& name) {
+    const auto entries = logged(log, name);
+    return entries.empty() ? -1 : static_cast<int>(entries.front().get("seq").asInt());
+}
+
+TEST(GameRun, ALoggedInPlayerPlaysAgainstTheServerAndFallsBackToTheDeviceWhileTheNetworkIsGone) {
+    if (auto missing = qdtest::TestServer::missingTools(); !missing.empty()) GTEST_SKIP() << missing;
+    qdtest::TestServer server;
+    std::string error;
+    qdtest::TestServer::Options options;
+    options.script = qdtest::TestServer::defaultScript();
+    ASSERT_TRUE(server.start(options, error)) << error;
+
+    const fs::path data = freshFolder("server-data");
+    const fs::path facebook = writeFile(
+        ARTIFACTS / "facebook.json",
+        R"({"supported": true, "loggedIn": true, "user": {"id": "100001", "accessToken": "fb-token-e2e"},
+            "profile": {"id": "100001", "name": "Eve Tester", "gender": "female", "locale": "en_US"},
+            "grantedPermissions": ["public_profile", "user_friends", "publish_actions"]})");
+    // The console opens with its access character; its commands are typed.
+    const fs::path script = writeFile(ARTIFACTS / "network-drop.txt",
+                                      "wait 3\ntype `\ntype network off\nkey enter\nwait 1\n"
+                                      "type addHardCurrency 5\nkey enter\nwait 1\n"
+                                      "type network on\nkey enter\nwait 3\n");
+    GameOutcome run = runGame("server-run",
+                      {"--headless", "--data-dir", data.string(), "--language", "en", "--seed", "5", "--facebook",
+                       "fake:" + facebook.string(), "--script", script.string(), "--run-seconds", "8"},
+                      {"QD_API_URL=" + server.apiUrl(), "QD_CA_FILE=" + server.caFile()});
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_FALSE(run.has("fb-token-e2e")) << "the access token is never logged";
+
+    const Value log = server.requestLog();
+    ASSERT_TRUE(log.isArray()) << run.output;
+    // The session's Init: the player fields and the device's snapshot.
+    const auto inits = logged(log, "Init");
+    ASSERT_EQ(inits.size(), 1u) << log.toJsonText();
+    const Value& form = inits[0].get("form");
+    EXPECT_EQ(form.get("fb_id").asString(), "100001");
+    EXPECT_EQ(form.get("fb_name").asString(), "Eve Tester");
+    EXPECT_EQ(form.get("fb_gender").asString(), "female");
+    EXPECT_EQ(form.get("fb_locale").asString(), "en_US");
+    EXPECT_EQ(form.get("fb_at").asString(), "fb-token-e2e");
+    EXPECT_TRUE(form.has("fb_request_ids"));
+    EXPECT_EQ(form.get("fb_user_currency").asString(), "USD");
+    for (const char* key : {"lpm", "scm", "hcm", "ohcd", "oscd", "llm"}) EXPECT_TRUE(form.has(key)) << key;
+    EXPECT_EQ(form.get("mobile").asString(), "true");
+
+    // Later requests carry the session the Init opened.
+    const auto friends = logged(log, "GetFBGiftFriends");
+    ASSERT_EQ(friends.size(), 1u) << log.toJsonText();
+    EXPECT_TRUE(friends[0].get("session_ok").asBool());
+    EXPECT_FALSE(friends[0].get("form").get("session_id").asString().empty());
+    EXPECT_TRUE(run.has("scene: minigameScene area1 level_1")) << run.output;
+    const auto start = logged(log, "StartLevel");
+    ASSERT_EQ(start.size(), 1u);
+    EXPECT_TRUE(start[0].get("session_ok").asBool());
+
+    // Offline: every facade bound anew to the device, which answers the
+    // console's request; back online: a new session id and the merge.
+    EXPECT_TRUE(run.has("network gone"));
+    EXPECT_TRUE(run.has("request facade bound to the local store (REMOTE true, TEMPORAY_OFFLINE true)"));
+    EXPECT_TRUE(logged(log, "SavePlayer").empty()) << "answered on the device";
+    EXPECT_TRUE(run.has("network back"));
+    const int ping = firstSeq(log, "Ping"), merge = firstSeq(log, "Merge");
+    ASSERT_GE(ping, 0) << log.toJsonText();
+    ASSERT_GT(merge, ping);
+    const Value mergeEntry = log.at(static_cast<std::size_t>(merge));
+    EXPECT_TRUE(mergeEntry.get("session_ok").asBool());
+    EXPECT_TRUE(mergeEntry.get("payload").get("llm").has("tZo")) << mergeEntry.toJsonText();
+    EXPECT_EQ(mergeEntry.get("payload").get("hcm").asInt(), 105) << "the gold added offline is the device's";
+}
+
+}  // namespace
