@@ -2,40 +2,24 @@
 // played through the controller, repeatable seeds and bad input.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <string>
-#include <sys/wait.h>
+
+#include "minigame/LevelToolRun.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
-struct ToolRun {
-    int exitCode = -1;
-    std::string out;
-};
-
-fs::path tool() { return fs::path(QD_PROGRAM_PATH).parent_path() / "qd-level"; }
+using level_tool_test::ToolRun;
+using level_tool_test::tool;
 
 ToolRun runTool(const std::string& arguments) {
-    const std::string appDir = std::string(QD_SOURCE_DIR) + "/tests/minigame/fixtures/app";
-    const std::string command = "'" + tool().string() + "' --app-dir '" + appDir + "' " + arguments + " 2>&1";
-    ToolRun run;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe) return run;
-    char buffer[4096];
-    std::size_t n = 0;
-    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) run.out.append(buffer, n);
-    const int status = ::pclose(pipe);
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
+    return level_tool_test::runTool("tests/minigame/fixtures/app", arguments);
 }
 
 class LevelTool : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!fs::exists(tool())) GTEST_SKIP() << "qd-level is not built beside the game program";
+        if (!std::filesystem::exists(tool())) GTEST_SKIP() << "qd-level is not built beside the game program";
     }
 };
 

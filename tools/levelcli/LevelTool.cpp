@@ -15,15 +15,23 @@
 #include "quarryDeal/config/GameSettings.h"
 #include "quarryDeal/config/GlobalConfig.h"
 #include "quarryDeal/controller/MinigameController.h"
+#include "quarryDeal/event/EventNames.h"
+#include "quarryDeal/event/GameEventDispatcher.h"
 #include "quarryDeal/manager/JugglerManager.h"
 #include "quarryDeal/model/CountryData.h"
 #include "quarryDeal/model/DifficultyBalance.h"
 #include "quarryDeal/model/LevelData.h"
 #include "quarryDeal/model/LevelDefinition.h"
+#include "quarryDeal/model/Booster.h"
+#include "quarryDeal/model/BoosterNames.h"
 #include "quarryDeal/model/MapData.h"
+#include "quarryDeal/model/MinigameResult.h"
+#include "quarryDeal/model/Objective.h"
 #include "quarryDeal/model/Player.h"
 #include "quarryDeal/testing/HeadlessMinigameView.h"
 #include "quarryDeal/utils/RemoteDataParser.h"
+#include "quarryDeal/view/popups/BasePopup.h"
+#include "quarryDeal/view/popups/PopupFactory.h"
 
 namespace levelcli {
 
@@ -38,8 +46,17 @@ namespace {
 // Time given to every move for its motions (flights, flips, end buttons).
 constexpr double MOVE_TIME_S = 1.5;
 constexpr double FRAME_S = 1.0 / 60.0;
-// The longest a deal may take before the tool gives up waiting.
+// The longest a deal or an end show may take before the tool gives up waiting.
 constexpr double DEAL_LIMIT_S = 60.0;
+constexpr double END_LIMIT_S = 120.0;
+
+using qd::model::BoosterNames;
+
+// A booster tap: "Bn" (undo and shuffle fire at once) or "Bn:bK".
+struct BoosterTap {
+    int booster = -1;
+    std::string target;  // "bK" or empty
+};
 
 std::string cardText(const CardPtr& card) {
     if (!card) return "none";
@@ -76,6 +93,7 @@ public:
     Session(std::ostream& out) : _out(out) {}
     ~Session() {
         if (_controller) _controller->clean();
+        qd::view::PopupFactory::instance().setOpener({});
     }
 
     void start(const std::shared_ptr<qd::model::LevelDefinition>& level, const std::vector<bool>& softBoosters) {
@@ -84,6 +102,16 @@ public:
         auto& services = MinigameController::services();
         services.makeProgressManager = nullptr;
         services.purchases = nullptr;
+        // Popups are named in the output, not shown.
+        qd::view::PopupFactory::instance().setOpener(
+            [this](const std::string& name, const Value& data, const std::string&) {
+                _popups.push_back(name);
+                return std::make_shared<qd::view::BasePopup>(data);
+            });
+        if (auto& player = qd::config::GlobalConfig::player) {
+            _coinsBefore = player->softCurrency();
+            _livesBefore = player->lives();
+        }
         _view = std::make_shared<qd::testing::HeadlessMinigameView>();
         _controller = std::make_shared<MinigameController>(_view);
         Value flags = Value::array();
@@ -117,11 +145,20 @@ public:
         _out << "deck (top first): " << listText(reversed(c.deck())) << "\n";
         _out << "jokers: " << listText(c.jockers()) << "\n";
         _out << "reserve (next first): " << listText(reversed(c.reservedDeck())) << "\n";
+        _out << "boosters: " << boosterCounts() << "\n";
     }
 
     // Whether a tap can be read, with a line on `err` when it cannot.
     bool readable(const std::string& tap, std::ostream& err) const {
-        if (tap == "d" || tap == "j" || tap == "e") return true;
+        if (tap == "d" || tap == "j" || tap == "e" || tap == "q") return true;
+        if (!tap.empty() && tap[0] == 'B') {
+            BoosterTap b;
+            if (!readBooster(tap, b)) {
+                err << "qd-level: unknown booster tap \"" << tap << "\" (B0 to B4, or Bn:bK for a board card)\n";
+                return false;
+            }
+            return b.target.empty() || readable(b.target, err);
+        }
         std::size_t index = 0;
         if (tap.size() > 1 && tap[0] == 'b' && readIndex(tap.substr(1), index)) {
             if (index < _dealt.size()) return true;
@@ -129,7 +166,7 @@ public:
                 << (_dealt.empty() ? std::string("none") : "b0 to b" + std::to_string(_dealt.size() - 1)) << ")\n";
             return false;
         }
-        err << "qd-level: unknown tap \"" << tap << "\" (bN, d, j or e)\n";
+        err << "qd-level: unknown tap \"" << tap << "\" (bN, d, j, e, q, Bn or Bn:bK)\n";
         return false;
     }
 
@@ -142,11 +179,24 @@ public:
         const std::size_t callsBefore = _view->calls().size();
         const CardPtr handBefore = _controller->handCard();
         const std::size_t deckBefore = _controller->deck().size();
-        std::vector<bool> faceUpBefore;
-        for (const auto& card : _dealt) faceUpBefore.push_back(card->isActive);
+        std::vector<bool> faceUpBefore, onBoardBefore, specialBefore;
+        std::vector<unsigned> rankBefore;
+        for (const auto& card : _dealt) {
+            faceUpBefore.push_back(card->isActive);
+            onBoardBefore.push_back(onBoard(card));
+            specialBefore.push_back(card->isSpecialCard);
+            rankBefore.push_back(card->cardId);
+        }
+        const auto handListBefore = _controller->hand();
 
         std::string what;
-        if (tap.size() > 1 && tap[0] == 'b') {
+        if (tap[0] == 'B') {
+            what = playBooster(tap);
+        } else if (tap == "q") {
+            qd::event::GameEventDispatcher::instance().dispatchEventWith(qd::event::EventNames::EXIT_GAME);
+            advance(MOVE_TIME_S);
+            what = "quit through the pause popup";
+        } else if (tap.size() > 1 && tap[0] == 'b') {
             std::size_t index = 0;
             readIndex(tap.substr(1), index);
             const CardPtr card = _dealt.at(index);
@@ -191,10 +241,33 @@ public:
             advance(MOVE_TIME_S);
         }
 
-        std::vector<std::string> turned;
-        for (std::size_t i = 0; i < _dealt.size(); ++i)
-            if (!faceUpBefore[i] && _dealt[i]->isActive) turned.push_back(name(_dealt[i]));
+        std::vector<std::string> turned, removed, cleaned, changed, back, restored;
+        const auto& hand = _controller->hand();
+        for (std::size_t i = 0; i < _dealt.size(); ++i) {
+            const CardPtr& card = _dealt[i];
+            if (!faceUpBefore[i] && card->isActive) turned.push_back(name(card));
+            if (onBoardBefore[i] && !onBoard(card) && std::find(hand.begin(), hand.end(), card) == hand.end())
+                removed.push_back(name(card));
+            if (specialBefore[i] && !card->isSpecialCard && onBoard(card))
+                cleaned.push_back(name(card) + " (" + card->specialType + ")");
+            if (onBoard(card) && rankBefore[i] != card->cardId) changed.push_back(name(card));
+            if (!onBoardBefore[i] && onBoard(card)) back.push_back(name(card));
+            if (!specialBefore[i] && card->isSpecialCard) restored.push_back(name(card) + " (" + card->specialType + ")");
+        }
         if (!turned.empty()) what += "; turned up " + join(turned);
+        if (!removed.empty()) what += "; removed " + join(removed);
+        if (!cleaned.empty()) what += "; special off " + join(cleaned);
+        if (!changed.empty()) what += "; now " + join(changed);
+        if (!back.empty()) what += "; back on the board " + join(back);
+        if (!restored.empty()) what += "; special back " + join(restored);
+        // A burnt hand card has left every pile.
+        if (!handListBefore.empty()) {
+            const CardPtr& front = handListBefore.front();
+            const auto& deck = _controller->deck();
+            if (std::find(hand.begin(), hand.end(), front) == hand.end() && !onBoard(front) &&
+                std::find(deck.begin(), deck.end(), front) == deck.end())
+                what += "; burnt " + cardText(front);
+        }
 
         const auto& c = *_controller;
         _out << number << ". " << tap << ": " << what << " | combo " << c.comboCount() << ", points "
@@ -205,10 +278,62 @@ public:
         _out << "\n";
     }
 
+    // Arms the booster and taps its target; undo and shuffle fire at once.
+    std::string playBooster(const std::string& tap) {
+        BoosterTap b;
+        readBooster(tap, b);
+        const std::string booster = BoosterNames::BOOSERS[static_cast<std::size_t>(b.booster)];
+        const unsigned before = boosterCount(booster);
+        if (before == 0) return booster + ": none left";
+        qd::event::GameEventDispatcher::instance().dispatchEventWith(MinigameController::ENABLE_BOOSTER, false,
+                                                                     booster);
+        std::string what = booster;
+        if (!b.target.empty()) {
+            std::size_t index = 0;
+            readIndex(b.target.substr(1), index);
+            const CardPtr card = _dealt.at(index);
+            what += " on " + name(card);
+            if (!onBoard(card))
+                what += ": not on the board any more";
+            else if (!_view->tapBoardCard(card))
+                what += ": ignored, the board takes no touches now";
+        } else if (!_controller->activatedBooster().empty()) {
+            what += " armed";
+        }
+        advance(MOVE_TIME_S);
+        const unsigned after = boosterCount(booster);
+        if (after < before)
+            what += ": used, " + std::to_string(after) + " left";
+        else if (_controller->activatedBooster().empty())
+            what += ": refused, " + std::to_string(after) + " left";
+        return what;
+    }
+
     void printSummary() {
         const auto& c = *_controller;
         _out << "end: " << c.board().size() << " cards left on the board, points " << c.currentPoints()
-             << (c.levelEnded() ? ", level ended" : ", level still running") << "\n";
+             << (c.levelQuit() ? ", level quit" : c.levelEnded() ? ", level ended" : ", level still running") << "\n";
+        if (c.levelQuit()) _out << "report LevelFinished: " << c.levelReport().toJsonText() << "\n";
+        if (!c.levelEnded() || c.levelQuit()) return;
+        // The end show, then the result and its popup.
+        for (double t = 0; t < END_LIMIT_S && !c.result(); t += FRAME_S) advance(FRAME_S);
+        const auto& result = c.result();
+        if (!result) {
+            _out << "result: the end show did not end\n";
+            return;
+        }
+        std::vector<std::string> stars, awards;
+        for (const auto& objective : result->objectives) {
+            stars.push_back(objective->isCompleted() ? "1" : "0");
+            awards.push_back(std::to_string(objective->award()));
+        }
+        const auto& player = qd::config::GlobalConfig::player;
+        _out << "result: " << (result->gameWon ? "won" : "lost") << ", points " << result->points << ", stars ["
+             << join(stars, " ") << "], coins per star [" << join(awards, " ") << "], tip " << result->tip
+             << ", silver " << std::showpos << (player ? player->softCurrency() - _coinsBefore : 0) << ", lives "
+             << (player ? player->lives() - _livesBefore : 0) << std::noshowpos << "\n";
+        _out << "report LevelFinished: " << c.levelReport().toJsonText() << "\n";
+        _out << "popup: " << (_popups.empty() ? std::string("none") : join(_popups)) << "\n";
     }
 
 private:
@@ -217,6 +342,26 @@ private:
             platform::Time::advance(FRAME_S * 1000.0);
             _root->advanceTime(FRAME_S);
         }
+    }
+    static bool readBooster(const std::string& tap, BoosterTap& out) {
+        if (tap.size() < 2 || tap[0] != 'B' || tap[1] < '0' || tap[1] > '4') return false;
+        out.booster = tap[1] - '0';
+        if (tap.size() == 2) return true;
+        if (tap[2] != ':' || tap.size() < 5 || tap[3] != 'b') return false;
+        out.target = tap.substr(3);
+        std::size_t index = 0;
+        return readIndex(out.target.substr(1), index);
+    }
+    static unsigned boosterCount(const std::string& booster) {
+        const auto& player = qd::config::GlobalConfig::player;
+        const auto b = player ? player->getBooster(booster) : nullptr;
+        return b ? b->value() : 0;
+    }
+    static std::string boosterCounts() {
+        std::vector<std::string> parts;
+        for (const char* booster : BoosterNames::BOOSERS)
+            parts.push_back(std::string(booster) + " " + std::to_string(boosterCount(booster)));
+        return join(parts);
     }
     static bool readIndex(const std::string& text, std::size_t& out) {
         if (text.empty() || text.size() > 6 || !std::all_of(text.begin(), text.end(), ::isdigit)) return false;
@@ -260,6 +405,9 @@ private:
     std::shared_ptr<qd::testing::HeadlessMinigameView> _view;
     std::shared_ptr<MinigameController> _controller;
     CardList _dealt;
+    std::vector<std::string> _popups;
+    std::int64_t _coinsBefore = 0;
+    std::int32_t _livesBefore = 0;
 };
 
 }  // namespace
@@ -300,6 +448,8 @@ int run(const Options& options, std::ostream& out, std::ostream& err) {
     qd::utils::RemoteDataParser::parseGameSettings(config.get("x_settings"));
     auto map = qd::utils::RemoteDataParser::parseInitMapData(config.get("x_countries"), config.get("x_countries"));
     qd::config::GlobalConfig::mapData = map;
+    // The coins per star of the levels' completion rewards.
+    qd::utils::RemoteDataParser::parseEvents(config.get("x_events"), *map);
     qd::config::GlobalConfig::shop = qd::utils::RemoteDataParser::parseShopItem(config.get("x_shop_items"));
     if (auto& player = qd::config::GlobalConfig::player) {
         player->setBoosters(qd::utils::RemoteDataParser::parseHardBoostersData(config.get("x_boosters")));
@@ -312,6 +462,7 @@ int run(const Options& options, std::ostream& out, std::ostream& err) {
             << ")\n";
         return EXIT_BAD_INPUT;
     }
+    map->setCurrentCountryId(static_cast<std::int32_t>(area->countryID()));
     const auto record = area->getLevel(options.level);
     if (!record) {
         err << "qd-level: " << options.area << " has no level " << options.level << " (it has 1 to "

@@ -16,7 +16,8 @@ struct Options {
     std::string area = "area1";
     int level = 1;
     std::uint64_t seed = 1;
-    // "b3,d,b7,j,e": board card by its deal index, deck, joker, END GAME.
+    // "b3,d,b7,j,e,q,B1:b4,B3": board card by its deal index, deck, joker,
+    // END GAME, quit, a booster on a board card, a booster that fires at once.
     std::string taps;
     // Points, extra cards, extra joker, extra time.
     std::vector<bool> softBoosters = {false, false, false, false};

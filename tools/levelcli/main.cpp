@@ -15,7 +15,8 @@ const char* USAGE =
     "  --area areaN         area id (default area1)\n"
     "  --level K            level number within the area, from 1 (default 1)\n"
     "  --seed S             seed of the random generator (default 1)\n"
-    "  --taps LIST          moves to play: bN board card N of the deal, d deck, j joker, e END GAME\n"
+    "  --taps LIST          moves to play: bN board card N of the deal, d deck, j joker, e END GAME,\n"
+    "                       q quit, Bn:bK booster_n on board card K, Bn booster_n alone (undo, shuffle)\n"
     "  --soft-boosters LIST four 0/1 flags: points, extra cards, extra joker, extra time\n"
     "  --verbose            log lines of the game on stderr\n";
 
