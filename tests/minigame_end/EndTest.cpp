@@ -56,6 +56,11 @@ TEST_F(EndTest, WinPaysNewStarsAndTipGivesTheLifeBackAndCountsThePlay) {
         SCOPED_TRACE(c.name);
         SetUp();
         listenToCommands();
+        std::vector<std::string> kept;
+        MinigameController::services().updateUserPosition = [&](const std::string& level, const std::string& area,
+                                                                 std::int32_t points) {
+            kept.push_back(level + ":" + area + ":" + std::to_string(points));
+        };
         auto rec = record("area1", 1);
         rec->setStars(quarryDeal::model::LevelData::Stars{c.held[0], c.held[1], c.held[2]});
         rec->setTimesPlayed(c.timesPlayed);
@@ -104,6 +109,8 @@ TEST_F(EndTest, WinPaysNewStarsAndTipGivesTheLifeBackAndCountsThePlay) {
         EXPECT_EQ(lives[0].get("lives").asInt(), 5);
         EXPECT_EQ(mixer->count("levelWon_01"), 1u);
         EXPECT_EQ(ads->callCount("showInterstitial"), 0u);
+        EXPECT_EQ(kept, (std::vector<std::string>{"level_1:area1:" + std::to_string(controller->currentPoints())}))
+            << "the level's leaderboard keeps the points";
         TearDown();
     }
 }
