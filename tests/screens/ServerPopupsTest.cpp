@@ -100,6 +100,34 @@ TEST_F(ServerPopups, ConnectionLostPopupOfTheServerClientRetriesThroughIt) {
     EXPECT_EQ(refreshes, 0);
 }
 
+TEST_F(ServerPopups, RetryAfterTheClientGaveUpSendsTheFailedRequestAgain) {
+    auto client = RemoteManager::create();
+    client->getData("GetCountryProgress", "POST", Value::object({{"country_id", "area1"}}));
+    client->getData("Leaderboards", "POST", Value::object());
+    sender->sent.back().fail("timeout");
+    for (int retry = 1; retry <= RemoteManager::MAX_RETRY_COUNT; ++retry) {
+        advance(RemoteManager::RETRY_DELAY + STEP);
+        sender->sent.back().fail("timeout");
+    }
+    ASSERT_EQ(sender->sent.size(), 4u);
+    // The queue goes on without the failed request while the popup is open.
+    advance(RemoteManager::NEXT_REQUEST_DELAY + STEP);
+    ASSERT_EQ(sender->sent.size(), 5u);
+    EXPECT_EQ(sender->sent.back().name, "Leaderboards");
+    sender->sent.back().complete(R"({"ex":0,"res":{}})");
+
+    auto shown = queue()->popUps();
+    ASSERT_EQ(shown.size(), 1u);
+    auto popup = std::dynamic_pointer_cast<ErrorPopup>(shown[0]);
+    ASSERT_NE(popup, nullptr);
+    pressOk(popup);
+    ASSERT_EQ(sender->sent.size(), 6u) << "the retry sends the request that was given up";
+    EXPECT_EQ(sender->sent.back().name, "GetCountryProgress");
+    // Sent once: a second retry has nothing given up to send.
+    client->forceRetry();
+    EXPECT_EQ(sender->sent.size(), 6u);
+}
+
 TEST_F(ServerPopups, RetryHasTheClientSendItsWaitingRequestAgainOnceThePopupIsGone) {
     auto client = RemoteManager::create();
     client->getData("StartLevel", "POST", Value::object());

@@ -168,6 +168,13 @@ void RemoteManager::callNext() { sendHead(); }
 void RemoteManager::retry() { sendHead(); }
 
 void RemoteManager::forceRetry() {
+    // A request given up after its retries goes out again first; the queue
+    // went on without it meanwhile.
+    if (_givenUp) {
+        _queue.push_front(std::move(_givenUp));
+        _givenUp.reset();
+        if (_transfer) return;  // it follows the transfer under way
+    }
     if (_transfer || _queue.empty()) return;
     if (_pendingCall) _pendingCall->cancel();
     _pendingCall.reset();
@@ -279,8 +286,10 @@ void RemoteManager::loaderEventHandler(const std::string& error) {
         dispatchEventWith(failureEvent, false, error);
         return;
     }
-    // Given up: the request is dropped, so that its outcome is never taken
-    // for the next request's, and the queue goes on.
+    // Given up: the request leaves the queue, so that its outcome is never
+    // taken for the next request's, and the queue goes on. With the error
+    // popup it is kept, so the popup's retry can send it again.
+    if (_handleErrors && !_queue.empty()) _givenUp = _queue.front();
     finishHead();
     dispatchEventWith(failureEvent, false, error);
     if (_handleErrors) {

@@ -134,8 +134,9 @@ public:
 
     // The event of failed transfers; empty: "saveProgressError".
     void setRequestErrorEventName(const std::string& name) { _errorEventName = name; }
-    // Sends the head of the queue again now, with the retry count at 1
-    // (unless a transfer is in progress).
+    // Sends the request given up after its retries again (the error popup's
+    // retry), or else the head of the queue, now and with the retry count at
+    // 1; behind the transfer in progress if there is one.
     void forceRetry();
 
     // ---- Encoding ----
@@ -187,6 +188,8 @@ private:
     int _retryCount = 0;
     std::string _lastRequestName;
     std::deque<std::shared_ptr<const QueuedRequest>> _queue;
+    // The request given up after its retries, kept for forceRetry().
+    std::shared_ptr<const QueuedRequest> _givenUp;
     bool _busy = false;
     RequestSender::Handle _transfer = 0;
     std::shared_ptr<platform::anim::DelayedCall> _pendingCall;
