@@ -230,6 +230,12 @@ TEST(GameRun, ALoggedInPlayerPlaysAgainstTheServerAndFallsBackToTheDeviceWhileTh
     ASSERT_GT(merge, ping);
     const Value mergeEntry = log.at(static_cast<std::size_t>(merge));
     EXPECT_TRUE(mergeEntry.get("session_ok").asBool());
+    // The Ping's new session id is the one the Merge carries.
+    const std::string sidBefore = friends[0].get("form").get("session_id").asString();
+    const std::string sidAfter = mergeEntry.get("form").get("session_id").asString();
+    EXPECT_FALSE(sidAfter.empty());
+    EXPECT_NE(sidAfter, sidBefore);
+    EXPECT_EQ(server.state().get("sessions").asInt(), 1) << "one session, refreshed, not opened again";
     EXPECT_TRUE(mergeEntry.get("payload").get("llm").has("tZo")) << mergeEntry.toJsonText();
     EXPECT_EQ(mergeEntry.get("payload").get("hcm").asInt(), 105) << "the gold added offline is the device's";
 }

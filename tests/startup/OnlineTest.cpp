@@ -161,6 +161,20 @@ TEST_F(OnlineTest, AReplayedPurchaseThatFailsInTransferKeepsItsRecordAndStartUpG
     EXPECT_TRUE(runUntil([&] { return firstSceneOpened(); }));
 }
 
+TEST_F(OnlineTest, TheNetworkDroppingDuringTheReplayEndsItAndStartUpGoesOnOffline) {
+    logInToFacebook(true);
+    store().savePurchasedItem(Value::object({{"id", "item-a"}, {"type", "booster"}}));
+    startGame();
+    ASSERT_TRUE(runUntil([&] { return sender->count() == 1; }));
+    ASSERT_TRUE(sender->reply(envelope(initRes())));
+    ASSERT_EQ(sender->last().name, "Buy");
+    DeviceExtension::instance().setReachable(false);
+    ASSERT_TRUE(runUntil([&] { return firstSceneOpened(); }));
+    EXPECT_EQ(sender->count(), 2u) << "no friend check while offline";
+    EXPECT_FALSE(manager->canGetFriendsTested());
+    EXPECT_EQ(store().getPurchasedItems().size(), 1u) << "its reply can no longer come: it waits";
+}
+
 TEST_F(OnlineTest, TheConsoleMergeAndOnlineCommandsUseTheSessionOfStartUp) {
     // Not logged in: offline, no session token.
     startGame();

@@ -255,6 +255,9 @@ private:
     bool _answeredOnline = false;
     bool _awaitingProfile = false;
     bool _friendCheckPending = false;
+    // Counted at each start, so that a late clean-up ends only its own.
+    int _replays = 0;
+    int _friendChecks = 0;
     bool _canGetFriendsTested = false;
     std::function<void()> _afterReplay;
     bool _networkWatched = false;

@@ -71,17 +71,20 @@ void GameManager::onResetRemoting() {
     // no longer arrive. On the next turn (when every facade has bound anew)
     // an Init still awaited is sent again, and a replay or a friend check
     // still running ends, so that start-up goes on.
-    const int sends = _initSends;
+    // Only what was awaited at this rebinding: a replay or check started
+    // since has listened through the new binding.
+    const int sends = _initSends, replays = _replays, checks = _friendChecks;
+    const bool replaying = _replayFacade != nullptr, checking = _friendCheckPending;
     const int session = _session;
     platform::app::Application::instance().callLater(
-        [this, sends, session] {
+        [this, sends, replays, checks, replaying, checking, session] {
             if (session != _session) return;
             if (_initPending && sends == _initSends) {
                 Log::info(CHANNEL, "the online state changed while Init was awaited: Init is sent again");
                 sendInit(_initWithSnapshot);
             }
-            if (_replayFacade) endReplay("the online state changed");
-            if (_friendCheckPending) {
+            if (replaying && _replayFacade && replays == _replays) endReplay("the online state changed");
+            if (checking && _friendCheckPending && checks == _friendChecks) {
                 Log::info(CHANNEL, "the online state changed during the friend check: friends count as not tested");
                 endFriendCheck();
                 loadLanguageFile([this] { afterLanguage(); });
@@ -170,6 +173,7 @@ void GameManager::startReplay(std::function<void()> after) {
         return;
     }
     _afterReplay = std::move(after);
+    ++_replays;
     _replayFacade = std::make_unique<SaveProgressManager>();
     _replayFacade->setHandleErrors(false);
     replayNext();

@@ -60,6 +60,11 @@ OfflineProgressManager& localStore() { return OfflineProgressManager::getInstanc
 // Step "initRemote"
 
 void GameManager::makeSessionFacades() {
+    if (_progressManager) {
+        // The old client may still answer: none of its replies is heard.
+        for (auto* listener : {&_initListener, &_sessionListener, &_pingListener})
+            _progressManager->removeEventListener(SaveProgressEvents::SAVE_PROGRESS_DONE, *listener);
+    }
     retire(std::move(_progressManager));
     _progressManager = std::make_unique<SaveProgressManager>();
     _progressManager->setHandleErrors(true);
@@ -190,8 +195,16 @@ void GameManager::checkFriends(bool online) {
     }
     GlobalConfig::checkingFriendsAccess = true;
     _friendCheckPending = true;
+    ++_friendChecks;
     retire(std::move(_friendsFacade));
     _friendsFacade = std::make_unique<SaveProgressManager>();
+    if (!_friendsFacade->isOnline()) {
+        // Gone offline since the Init: the local store cannot answer it.
+        Log::info(CHANNEL, "offline now: friends count as not tested");
+        endFriendCheck();
+        loadLanguageFile([this] { afterLanguage(); });
+        return;
+    }
     _friendsFacade->setRequestResponseEventName(FRIENDS_RESPONSE);
     _friendsFacade->addEventListener(FRIENDS_RESPONSE, _friendsListener);
     _friendsFacade->getData(RequestNames::GET_FB_GIFT_FRIENDS, POST, Value::object());
