@@ -182,7 +182,11 @@ void MinigameController::onBoardCardToHandAnimationCompletedHandler(const CardVi
         endGame();
         return;
     }
+    // The dirt this landing cleans comes back when the move is taken back.
+    const CardList dirt = getDirtyCardsToUnlock();
     cleanupDirtyCards();
+    if (const auto action = lastAction(); !dirt.empty() && action && view && action->boardCad == view->cardReference())
+        action->cleanedDirt = dirt;
     showEndGameButtonsByCondition();
     enableControls(true);
     unlockInterface();

@@ -104,8 +104,9 @@ void MinigameController::undoBoardCard(const model::MinigameAction& a) {
             }
             _currentView->refreshCrdView(c);
         }
-    if (coversDirt) {
-        // Dirt is cleaned all together, so it comes back all together.
+    // Dirt is cleaned all together, so it comes back all together: when the
+    // card covers a dirty card again, and when its landing did the cleaning.
+    if (coversDirt || !a.cleanedDirt.empty()) {
         for (const auto& c : _board) {
             if (c->specialType != SpecialTypes::SPECIAL_CARD_DIRTY || c->isSpecialCard) continue;
             c->isSpecialCard = true;

@@ -19,12 +19,14 @@ struct MinigameAction {
     std::string special;           // "ON_FIRE" for a burning-card move
     CardPtr handCard;              // the hand card a burning card burnt
     std::int32_t points = 0;       // the points the move gave
+    CardList cleanedDirt;          // the dirty cards cleaned when the taken card landed
 
     void clean() {
         deckCard.reset();
         boardCad.reset();
         flippedCards.clear();
         jockerCard.reset();
+        cleanedDirt.clear();
     }
 };
 
