@@ -14,6 +14,7 @@
 #include "quarryDeal/manager/UndoManager.h"
 #include "quarryDeal/model/Booster.h"
 #include "quarryDeal/model/BoosterNames.h"
+#include "quarryDeal/model/LevelDataFields.h"
 #include "quarryDeal/model/Objective.h"
 #include "quarryDeal/utils/Analytics.h"
 
@@ -164,7 +165,8 @@ void MinigameController::removeCardWithBooster(const CardPtr& card, const CardVi
                                                const std::string& sound) {
     _currentView->showPuffAnimationForCard(card, false);
     _objectiveManager->update(model::Objective::BOARD_CARD_COLLECTED, Value::ref<model::Card>(card));
-    addPoints(_points->cardPoints(*card) + (card->isSpecialCard ? _points->obstaclePoints() : 0));
+    addPoints(model::fields::clampToInt32(static_cast<std::int64_t>(_points->cardPoints(*card)) +
+                                          (card->isSpecialCard ? _points->obstaclePoints() : 0)));
     // A card lying face down goes like any other: scored once, it leaves the board.
     removeFromBoard(card);
     if (freeFirst) {

@@ -4,6 +4,7 @@
 // one of them lies face up and uncovered. Also what a removal booster does
 // to a special card it takes.
 #include <algorithm>
+#include <cstdint>
 
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
@@ -11,6 +12,7 @@
 #include "quarryDeal/controller/MinigameControllerInternal.h"
 #include "quarryDeal/manager/JugglerManager.h"
 #include "quarryDeal/manager/PointsManager.h"
+#include "quarryDeal/model/LevelDataFields.h"
 #include "quarryDeal/model/SpecialTypes.h"
 
 namespace quarryDeal::controller {
@@ -109,7 +111,7 @@ void MinigameController::handleSpongeCard(const CardViewPtr& view) {
     addPoints(points);
     if (auto action = lastAction(); action && action->boardCad == card) {
         action->connectedSpecialCard = fly;
-        action->points += points;
+        action->points = model::fields::clampToInt32(static_cast<std::int64_t>(action->points) + points);
     }
 }
 
@@ -168,7 +170,7 @@ unsigned MinigameController::cleanupDirtyCards() {
         }
         playSound("dirtyCardRemoved_01");
     }
-    addPoints(points * static_cast<int>(dirty.size()));
+    addPoints(model::fields::clampToInt32(static_cast<std::int64_t>(points) * static_cast<std::int64_t>(dirty.size())));
     return static_cast<unsigned>(dirty.size());
 }
 
@@ -185,7 +187,7 @@ void MinigameController::unlockAfterFades() {
     auto& clock = *manager::JugglerManager::instance().minigame();
     clock.delayedCall(
         [this] {
-            if (!_fadeUnlockPending) return;
+            if (!_fadeUnlockPending || _levelEnded) return;
             _fadeUnlockPending = false;
             platform::Log::warn(minigame_detail::LOG, "no overlay fade reported its end; input unlocked");
             enableControls(true);
