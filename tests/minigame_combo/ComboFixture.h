@@ -49,9 +49,11 @@ protected:
     void landRewards() {
         const auto landing = flying;
         flying.clear();
-        for (const auto& reward : landing)
-            bus().dispatchEventWith(MinigameController::COMBO_REWARD_ANIMATION_COMPLETE, false,
-                                    platform::Value::object({{"reward", platform::Value::ref<ComboThreshold>(reward)}}));
+        for (const auto& reward : landing) land(reward);
+    }
+    void land(const ComboThresholdPtr& reward) {
+        const auto data = platform::Value::object({{"reward", platform::Value::ref<ComboThreshold>(reward)}});
+        bus().dispatchEventWith(MinigameController::COMBO_REWARD_ANIMATION_COMPLETE, false, data);
     }
 
     // Runs the clock until nothing of the level is left to wait for (the

@@ -100,7 +100,8 @@ TEST_F(Steered, DrawnCardOfAnAvoidedRankMovesOneStep) {
             became.insert(drawWith(c.goals, c.drawn));
         }
         EXPECT_EQ(became, c.become);
-        EXPECT_EQ(controller->handCard()->cardName, quarryDeal::model::CardMap::rankName(controller->handCard()->cardId))
+        const CardPtr hand = controller->handCard();
+        EXPECT_EQ(hand->cardName, quarryDeal::model::CardMap::rankName(hand->cardId))
             << "the rank name follows the rank";
     }
     EXPECT_EQ(drawWith({{R7}}, R6, false), R6) << "the mode off changes nothing";

@@ -239,7 +239,8 @@ struct State {
         s.combo = c.comboCount();
         s.tip = c.tip();
         for (const auto& o : c.objectiveManager()->objecitves())
-            if (o->name() != qd::model::ObjectiveNames::OBJECTIVE_FINISH_IN_TIME) s.progress.push_back(o->currentProgress());
+            if (o->name() != qd::model::ObjectiveNames::OBJECTIVE_FINISH_IN_TIME)
+                s.progress.push_back(o->currentProgress());
         return s;
     }
     // The board without the specials of these cards.
@@ -250,6 +251,14 @@ struct State {
         return out;
     }
 };
+
+std::string moveName(const qd::model::MinigameAction& a) {
+    if (!a.special.empty()) return "a burn";
+    if (a.jockerCard) return "a joker";
+    if (a.deckCard) return "a draw";
+    if (a.connectedSpecialCard) return "a sponge and its fly";
+    return "a board card (" + a.boardCad->specialType + ")";
+}
 
 class UndoProperty : public Undo {
 protected:
@@ -293,10 +302,6 @@ protected:
         flying = still;
         return true;
     }
-    void land(const ComboThresholdPtr& reward) {
-        bus().dispatchEventWith(MinigameController::COMBO_REWARD_ANIMATION_COMPLETE, false,
-                                platform::Value::object({{"reward", platform::Value::ref<ComboThreshold>(reward)}}));
-    }
 };
 
 TEST_F(UndoProperty, UndoingEveryMoveOfARandomGameRestoresTheStateBeforeIt) {
@@ -312,8 +317,9 @@ TEST_F(UndoProperty, UndoingEveryMoveOfARandomGameRestoresTheStateBeforeIt) {
         player()->boosters()[3]->initValue(1000);
         view = std::make_shared<HeadlessMinigameView>();
         controller = std::make_shared<MinigameController>(view);
-        controller->init(platform::Value::object({{"levelDefinition", platform::Value::ref<LevelDefinition>(level)},
-                                                  {"softBoosters", platform::Value::array({false, false, false, false})}}));
+        const auto noBoosters = platform::Value::array({false, false, false, false});
+        controller->init(platform::Value::object(
+            {{"levelDefinition", platform::Value::ref<LevelDefinition>(level)}, {"softBoosters", noBoosters}}));
         controller->forceFail = false;
         idle(60.0);
         ASSERT_TRUE(controller->playing());
@@ -338,11 +344,7 @@ TEST_F(UndoProperty, UndoingEveryMoveOfARandomGameRestoresTheStateBeforeIt) {
         }
         while (!before.empty()) {
             const auto action = controller->lastAction();
-            SCOPED_TRACE(std::string("undoing ") + (action->jockerCard ? "a joker" : action->deckCard ? "a draw"
-                                                    : !action->special.empty()           ? "a burn"
-                                                    : action->connectedSpecialCard       ? "a sponge"
-                                                                                         : "a board card " +
-                                                                                     action->boardCad->specialType));
+            SCOPED_TRACE("undoing " + moveName(*controller->lastAction()));
             undo();
             const State now = State::of(*controller);
             const State& expected = before.back();

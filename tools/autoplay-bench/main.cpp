@@ -62,7 +62,9 @@ struct Tally {
     }
     static double ratio(double a, double b) { return b > 0 ? a / b : 0; }
     // Rounded so that the text does not depend on the last bits of a sum.
-    static double round4(double v) { return static_cast<double>(static_cast<long long>(v * 10000 + (v < 0 ? -0.5 : 0.5))) / 10000; }
+    static double round4(double v) {
+        return static_cast<double>(static_cast<long long>(v * 10000 + (v < 0 ? -0.5 : 0.5))) / 10000;
+    }
 
     Value results() const {
         return Value::object({{"plays", plays},

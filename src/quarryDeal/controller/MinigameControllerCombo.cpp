@@ -212,7 +212,8 @@ void MinigameController::autoPlayLevelWon() {
 
 int MinigameController::autoPlayExtraCards(int extraCards) const {
     if (!_autoPlay || !_autoPlay->useCardBooster()) return extraCards;
-    return GameSettings::SOFT_BOOSTER_CARDS_ADD_AMOUNT * (_autoPlay->levelAttempts / testing::AutoPlay::BUYMORECARDSEVERY);
+    const int batches = _autoPlay->levelAttempts / testing::AutoPlay::BUYMORECARDSEVERY;
+    return GameSettings::SOFT_BOOSTER_CARDS_ADD_AMOUNT * batches;
 }
 
 // ------------------------------------------------------------ level cheats
