@@ -13,6 +13,10 @@
 #include "platform/core/Value.h"
 #include "quarryDeal/testing/AutoPlayRunner.h"
 
+constexpr int EXIT_OK = 0;
+constexpr int EXIT_BAD_INPUT = 2;
+
+#ifndef QD_RELEASE_BUILD
 namespace {
 
 using platform::Value;
@@ -27,8 +31,6 @@ const char* USAGE =
     "  --area areaN      only the levels of that area (default: every area)\n"
     "  --verbose         log lines of the game on stderr\n";
 
-constexpr int EXIT_OK = 0;
-constexpr int EXIT_BAD_INPUT = 2;
 
 bool readNumber(const std::string& text, long long& out) {
     if (text.empty() || text.size() > 18) return false;
@@ -86,6 +88,7 @@ struct Tally {
 };
 
 }  // namespace
+#endif
 
 int main(int argc, char** argv) {
 #ifdef QD_RELEASE_BUILD
