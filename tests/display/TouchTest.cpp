@@ -126,6 +126,38 @@ TEST_F(TouchTest, AListenerMayRemoveTheTargetDuringItsTouch) {
     EXPECT_EQ(seen.size(), 1u);
 }
 
+// Touches and hovers on the bare stage have the stage as their target; the
+// stage does not keep itself alive through them.
+TEST_F(TouchTest, TheBareStageIsTheTargetOfItsTouchesAndHoversAndIsFreedWithItsOwner) {
+    std::vector<std::string> onStage;
+    stage->addEventListener(
+        "touch",
+        [&, raw = stage.get()](Event& e) {
+            for (const Touch& t : static_cast<TouchEvent&>(e).touches())
+                if (t.target.get() == raw && t.phase != TouchPhase::Stationary)
+                    onStage.push_back(touchPhaseName(t.phase));
+        },
+        life);
+    stage->processTouch(0, TouchPhase::Hover, 20, 10);
+    stage->processTouch(0, TouchPhase::Hover, 110, 10);  // onto "left": the stage's hover ends
+    stage->processTouch(1, TouchPhase::Began, 20, 150);
+    ASSERT_EQ(stage->activeTouches().size(), 1u);
+    EXPECT_EQ(stage->activeTouches()[0].target, stage);
+    stage->processTouch(1, TouchPhase::Ended, 120, 10);  // ends where it began, on the stage
+    EXPECT_EQ(onStage, (std::vector<std::string>{"hover", "ended", "began", "ended"}));
+    EXPECT_EQ(phases(), (std::vector<std::string>{"left:hover"}));
+
+    for (TouchPhase phase : {TouchPhase::Hover, TouchPhase::Began}) {
+        SCOPED_TRACE(touchPhaseName(phase));
+        auto own = std::make_shared<Stage>(100, 100);
+        own->addChild(std::make_shared<Quad>(10, 10));
+        std::weak_ptr<Stage> weak = own;
+        own->processTouch(3, phase, 50, 50);  // left hovering or pressed on the stage
+        own.reset();
+        EXPECT_TRUE(weak.expired());
+    }
+}
+
 TEST(TouchEvent, GetTouchFiltersByTargetPhaseAndId) {
     auto parent = std::make_shared<Sprite>();
     auto a = std::make_shared<Quad>(1, 1), b = std::make_shared<Quad>(1, 1);

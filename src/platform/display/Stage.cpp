@@ -22,7 +22,7 @@ DisplayObject* Stage::hitTest(const Point& stagePoint) {
 
 std::vector<Touch> Stage::activeTouches() const {
     std::vector<Touch> out;
-    for (const auto& [id, t] : _touches) out.push_back(t);
+    for (const auto& [id, t] : _touches) out.push_back(handOut(t));
     return out;
 }
 
@@ -30,12 +30,24 @@ static std::shared_ptr<DisplayObject> holderOf(DisplayObject* o) {
     return o ? o->weak_from_this().lock() : nullptr;
 }
 
-void Stage::deliver(const Touch& changed) {
+Touch Stage::keep(Touch touch) const {
+    if (touch.target.get() == this)
+        touch.target = std::shared_ptr<DisplayObject>(std::shared_ptr<void>(), touch.target.get());
+    return touch;
+}
+
+Touch Stage::handOut(Touch touch) const {
+    if (touch.target.get() == this) touch.target = std::const_pointer_cast<DisplayObject>(weak_from_this().lock());
+    return touch;
+}
+
+void Stage::deliver(const Touch& kept) {
+    const Touch changed = handOut(kept);
     if (!changed.target || changed.target->isDisposed()) return;
     std::vector<Touch> touches{changed};
     for (const auto& [id, t] : _touches) {
         if (id == changed.id) continue;
-        Touch other = t;
+        Touch other = handOut(t);
         other.phase = TouchPhase::Stationary;
         touches.push_back(std::move(other));
     }
@@ -60,7 +72,7 @@ void Stage::processTouch(int id, TouchPhase phase, double x, double y) {
             touch.previousGlobalY = it != _hovers.end() ? it->second.globalY : y;
             std::shared_ptr<DisplayObject> previous = it != _hovers.end() ? it->second.target : nullptr;
             touch.target = target;
-            _hovers[id] = touch;
+            _hovers[id] = keep(touch);
             if (previous && previous != target) {
                 Touch left = touch;
                 left.phase = TouchPhase::Ended;
@@ -90,7 +102,7 @@ void Stage::processTouch(int id, TouchPhase phase, double x, double y) {
             touch.globalX = touch.previousGlobalX = x;
             touch.globalY = touch.previousGlobalY = y;
             touch.target = target;
-            _touches[id] = touch;
+            _touches[id] = keep(touch);
             deliver(touch);
             return;
         }

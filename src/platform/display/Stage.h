@@ -40,6 +40,11 @@ public:
 
 private:
     void deliver(const Touch& changed);
+    // The stage never owns itself: a touch or hover whose target is the
+    // stage is kept with a pointer to it that holds nothing (keep), and
+    // handed to listeners with one that holds it (handOut).
+    Touch keep(Touch touch) const;
+    Touch handOut(Touch touch) const;
 
     double _stageWidth, _stageHeight;
     std::uint32_t _color;
