@@ -5,7 +5,11 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "platform/display/Image.h"
 #include "platform/display/Quad.h"
@@ -210,6 +214,177 @@ TEST(RenderTexture, DrawsASubtreeReadsBackAndShowsAsAnImage) {
     EXPECT_EQ(canvas.rgb(2, 1), 0x00FF00u);
     rt->clear();
     EXPECT_EQ(rt->pixelAt(15, 2), 0u);
+}
+
+// ---- the software renderer: texel for texel, whatever the picture's size
+
+// A picture whose every pixel tells where it lies (up to 4096 x 4096): red
+// the low byte of x, green the low byte of y, blue their high nibbles.
+TexturePtr coordinatePicture(int w, int h) {
+    std::vector<std::uint32_t> px(static_cast<std::size_t>(w) * h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            px[static_cast<std::size_t>(y) * w + x] =
+                0xFF000000u | (x & 0xFF) << 16 | (y & 0xFF) << 8 | (x >> 8) << 4 | (y >> 8);
+    return Texture::fromPixels(w, h, px.data());
+}
+
+Point texelShown(std::uint32_t rgb) {
+    return {double((rgb >> 16 & 0xFF) | (rgb >> 4 & 0xF) << 8), double((rgb >> 8 & 0xFF) | (rgb & 0xF) << 8)};
+}
+
+// Counts the pixels of `area` (canvas pixels) that do not show the texel
+// `firstTexel` plus their offset in it; `first` tells the first of them.
+int texelMismatches(const SoftwareCanvas& canvas, const Rectangle& area, Point firstTexel, std::string& first) {
+    int bad = 0;
+    for (int y = int(area.y); y < int(area.bottom()); ++y)
+        for (int x = int(area.x); x < int(area.right()); ++x) {
+            Point want(firstTexel.x + x - area.x, firstTexel.y + y - area.y), got = texelShown(canvas.rgb(x, y));
+            if (got == want) continue;
+            if (bad++ == 0)
+                first = "pixel (" + std::to_string(x) + ", " + std::to_string(y) + ") shows texel (" +
+                        std::to_string(int(got.x)) + ", " + std::to_string(int(got.y)) + "), not (" +
+                        std::to_string(int(want.x)) + ", " + std::to_string(int(want.y)) + ")";
+        }
+    return bad;
+}
+
+TexturePtr& bigAtlas() {  // 2048 x 2048, made once
+    static TexturePtr atlas = coordinatePicture(2048, 2048);
+    return atlas;
+}
+
+// Full-screen pictures: one 1024 x 768 texture of its own, or regions far
+// into a large atlas (where the texel coordinates are large), trimmed or
+// not, drawn one to one on canvases of the widths the game runs at.
+TEST(SoftwareRenderer, LargeImagesShowEveryTexelInItsPlace) {
+    struct Case {
+        int canvasWidth;
+        bool inAtlas;
+        Rectangle region;                  // in the atlas
+        std::optional<Rectangle> frame;    // trim frame
+        double x;                          // where the image goes
+    };
+    const Case cases[] = {
+        {1024, false, {0, 0, 1024, 768}, std::nullopt, 0},
+        {1365, false, {0, 0, 1024, 768}, std::nullopt, 170},
+        {1366, false, {0, 0, 1024, 768}, std::nullopt, 342},
+        {1024, true, {1020, 1270, 1024, 768}, std::nullopt, 0},
+        {1365, true, {1020, 1270, 1024, 768}, std::nullopt, 341},
+        {1366, true, {1, 1, 1366, 768}, std::nullopt, 0},
+        {1366, true, {1030, 1260, 1000, 700}, Rectangle(-12, -34, 1024, 768), 100},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("case " + std::to_string(&c - cases));
+        auto whole = c.inAtlas ? bigAtlas() : coordinatePicture(1024, 768);
+        auto texture = c.inAtlas ? Texture::fromTexture(whole, c.region, c.frame) : whole;
+        auto image = std::make_shared<Image>(texture);
+        image->setX(c.x);
+        SoftwareCanvas canvas(c.canvasWidth, 768);
+        ASSERT_NE(canvas.sdl, nullptr) << SDL_GetError();
+        EXPECT_EQ(drawOn(canvas, *image, 0x000000), 1);
+        const double left = c.x + (c.frame ? -c.frame->x : 0), top = c.frame ? -c.frame->y : 0;
+        const Rectangle shown = Rectangle(left, top, c.region.width, c.region.height)
+                                    .intersection(Rectangle(0, 0, c.canvasWidth, 768));
+        std::string first;
+        EXPECT_EQ(texelMismatches(canvas, shown, {c.region.x + shown.x - left, c.region.y}, first), 0) << first;
+        if (c.frame) {  // the trimmed margin stays empty
+            EXPECT_EQ(canvas.rgb(int(c.x) + 5, 5), 0x000000u);
+            EXPECT_EQ(canvas.rgb(int(shown.right()) + 3, 400), 0x000000u);
+        }
+    }
+}
+
+TEST(SoftwareRenderer, ALargeTurnedImageShowsTheRightTexels) {
+    auto region = Texture::fromTexture(bigAtlas(), {1000, 1200, 1024, 768});
+    auto image = std::make_shared<Image>(region);
+    image->setPivot(512, 384);
+    image->setPosition(683, 384);
+    image->setRotation(0.5);
+    SoftwareCanvas canvas(1366, 768);
+    EXPECT_EQ(drawOn(canvas, *image), 1);
+    const Matrix m = image->transformationMatrix();
+    int checked = 0, bad = 0;
+    std::string first;
+    for (double ly = 3.5; ly < 765; ly += 23)
+        for (double lx = 3.5; lx < 1021; lx += 23) {
+            Point p = m.transformPoint(lx, ly);
+            if (p.x < 0 || p.y < 0 || p.x >= 1366 || p.y >= 768) continue;
+            ++checked;
+            Point got = texelShown(canvas.rgb(int(p.x), int(p.y)));
+            // The pixel's centre lies within a pixel of the point: the texel within two.
+            if (std::abs(got.x - (1000 + lx)) <= 2.5 && std::abs(got.y - (1200 + ly)) <= 2.5) continue;
+            if (bad++ == 0) first = "local (" + std::to_string(lx) + ", " + std::to_string(ly) + ")";
+        }
+    EXPECT_GT(checked, 800);
+    EXPECT_EQ(bad, 0) << first;
+}
+
+// A 66 x 66 texture, transparent but for a 40 x 40 block at (13, 13).
+TEST(SoftwareRenderer, TexturesCoverTheirOwnSizeOneToOneAndScaled) {
+    std::vector<std::uint32_t> px(66 * 66, 0);
+    for (int y = 13; y < 53; ++y)
+        for (int x = 13; x < 53; ++x) px[y * 66 + x] = 0xFFFFFFFFu;
+    auto image = std::make_shared<Image>(Texture::fromPixels(66, 66, px.data()));
+    image->setPosition(5, 5);
+    for (int scale : {1, 2, 3}) {
+        SCOPED_TRACE(scale);
+        image->setScale(scale);
+        SoftwareCanvas canvas(210, 210);
+        drawOn(canvas, *image);
+        const int mid = 5 + 33 * scale;
+        int left = -1, right = -1, top = -1, bottom = -1;
+        for (int i = 0; i < 210; ++i) {
+            if (canvas.rgb(i, mid) != 0) {
+                if (left < 0) left = i;
+                right = i;
+            }
+            if (canvas.rgb(mid, i) != 0) {
+                if (top < 0) top = i;
+                bottom = i;
+            }
+        }
+        EXPECT_EQ(left, 5 + 13 * scale);
+        EXPECT_EQ(right - left + 1, 40 * scale);
+        EXPECT_EQ(top, 5 + 13 * scale);
+        EXPECT_EQ(bottom - top + 1, 40 * scale);
+    }
+}
+
+// Triangles added by hand: a partial triangle and texture coordinates past
+// the texture's edge.
+struct BadMeshHook : RenderHook {
+    TexturePtr texture;
+    void render(DisplayObject&, RenderSupport& support) override {
+        const Vertex v[3] = {{0, 0, 0, 0}, {4, 0, 0, 0}, {0, 4, 0, 0}};
+        static const int partial[4] = {0, 1, 2, 0};
+        support.addTriangles(nullptr, v, 3, partial, 4);
+        const Vertex far[3] = {{0, 6, 0, 0}, {4, 6, 300, 0}, {0, 10, 0, -50}};
+        static const int whole[3] = {0, 1, 2};
+        support.addTriangles(texture.get(), far, 3, whole, 3);
+    }
+};
+
+TEST(Renderer, ABadMeshDoesNotLoseTheRestOfItsBatch) {
+    auto texture = Texture::solid(4, 4, 0xFF0000FF);
+    auto root = std::make_shared<Sprite>();
+    auto quad = std::make_shared<Quad>(4, 4, 0xFF0000);
+    quad->setX(10);
+    root->addChild(quad);
+    auto mesh = std::make_shared<Sprite>();
+    auto hook = std::make_shared<BadMeshHook>();
+    hook->texture = texture;
+    mesh->setRenderHook(hook);
+    root->addChild(mesh);
+    auto image = std::make_shared<Image>(texture);
+    image->setPosition(10, 6);
+    root->addChild(image);
+    SoftwareCanvas canvas(16, 16);
+    EXPECT_EQ(drawOn(canvas, *root), 2);
+    EXPECT_EQ(canvas.rgb(11, 1), 0xFF0000u);  // the quad, in one batch with the partial triangle
+    EXPECT_EQ(canvas.rgb(1, 1), 0xFFFFFFu);   // the whole triangle before the stray index
+    EXPECT_EQ(canvas.rgb(11, 8), 0x0000FFu);  // the image, in one batch with the far coordinates
+    EXPECT_EQ(canvas.rgb(1, 7), 0x0000FFu);   // the far coordinates end at the texture's edge
 }
 
 }  // namespace

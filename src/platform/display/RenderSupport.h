@@ -4,6 +4,17 @@
 // plain colour) go to SDL in one call. Display objects draw themselves in
 // render(RenderSupport&) through the calls below; new kinds of drawables
 // (nine-slice images, particles, filters) do the same in their own render().
+//
+// On SDL's software renderer (headless runs, render textures, filters) the
+// triangles are handed over differently, so that pictures come out texel for
+// texel in their place: texture coordinates are whole texels of the padded
+// GPU copy, one further at each triangle's highest corner (see
+// detail::isSoftwareRenderer), every triangle has vertices of its own
+// (two triangles sharing an edge that form an upright rectangle would
+// otherwise be drawn as a blit that cannot turn the picture and maps texels
+// in its own way), and large textured triangles are cut into smaller ones
+// (that renderer's texel interpolation overflows on them and reads pixels
+// far outside the texture). Images are cut into tiles on whole texels.
 #pragma once
 
 #include <cstdint>
@@ -63,14 +74,30 @@ private:
         Matrix matrix;
         double alpha;
     };
-    bool quarterTurnedOnScreen(const Texture& texture, const Vertex& origin, const Vertex& alongU) const;
+    // A vertex in pixels, with texture coordinates in the root texture's pixels.
+    struct Mapped {
+        double x, y;
+        double s, t;
+        SDL_Color color;
+    };
+    // How many tiles across and down an image of `texture` drawn over
+    // `content` needs on the software renderer.
+    void softwareTiles(const Texture& texture, const Rectangle& content, int& columns, int& rows) const;
+    // Adds the triangle (a, b, c) with vertices of its own, cut `levels`
+    // times into four.
+    void addSoftwareTriangle(const Mapped& a, const Mapped& b, const Mapped& c, int levels);
+    SDL_Vertex toSdl(const Mapped& m) const;
 
     SDL_Renderer* _renderer;
     bool _software = false;
     std::vector<State> _states;
     SDL_Texture* _batchTexture = nullptr;
+    double _texelsWide = 1, _texelsHigh = 1;  // of the texture being added
     std::vector<SDL_Vertex> _vertices;
     std::vector<int> _indices;
+    std::vector<Mapped> _mapped;
+    std::vector<Vertex> _tileVertices;
+    std::vector<int> _tileIndices;
     int _drawCalls = 0, _triangles = 0;
 };
 

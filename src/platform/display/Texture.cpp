@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <unordered_set>
+#include <vector>
 
 #include "platform/core/Log.h"
 
@@ -30,6 +31,26 @@ SDL_Surface* toArgb(const SDL_Surface* s) {
 
 namespace detail {
 TextureData::TextureData(SDL_Surface* s) : surface(s) { liveData().insert(this); }
+
+void TextureData::upload(SDL_Texture* copy, bool padded) const {
+    const SDL_Rect all{0, 0, surface->w, surface->h};
+    SDL_UpdateTexture(copy, &all, surface->pixels, surface->pitch);
+    if (!padded) return;
+    const auto* pixels = static_cast<const std::uint8_t*>(surface->pixels);
+    const SDL_Rect belowLast{0, surface->h, surface->w, 1};
+    SDL_UpdateTexture(copy, &belowLast, pixels + (surface->h - 1) * surface->pitch, surface->pitch);
+    std::vector<std::uint32_t> column(surface->h + 1);
+    for (int y = 0; y < surface->h; ++y)
+        column[y] = reinterpret_cast<const std::uint32_t*>(pixels + y * surface->pitch)[surface->w - 1];
+    column[surface->h] = column[surface->h - 1];
+    const SDL_Rect rightOfLast{surface->w, 0, 1, surface->h + 1};
+    SDL_UpdateTexture(copy, &rightOfLast, column.data(), static_cast<int>(sizeof(std::uint32_t)));
+}
+
+bool isSoftwareRenderer(SDL_Renderer* renderer) {
+    SDL_RendererInfo info;
+    return renderer && SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
 
 TextureData::~TextureData() {
     liveData().erase(this);
@@ -152,7 +173,10 @@ SDL_Texture* Texture::sdlTexture(SDL_Renderer* renderer) const {
     auto& copy = _data->gpu[renderer];
     SDL_Surface* s = _data->surface;
     if (!copy.texture) {
-        copy.texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, s->w, s->h);
+        copy.padded = detail::isSoftwareRenderer(renderer);
+        const int pad = copy.padded ? 1 : 0;
+        copy.texture =
+            SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, s->w + pad, s->h + pad);
         if (!copy.texture) {
             Log::error(LOG_CHANNEL, std::string("texture: cannot make GPU texture: ") + SDL_GetError());
             _data->gpu.erase(renderer);
@@ -163,7 +187,7 @@ SDL_Texture* Texture::sdlTexture(SDL_Renderer* renderer) const {
         copy.version = _data->version + 1;  // forces the first upload
     }
     if (copy.version != _data->version) {
-        SDL_UpdateTexture(copy.texture, nullptr, s->pixels, s->pitch);
+        _data->upload(copy.texture, copy.padded);
         copy.version = _data->version;
     }
     return copy.texture;

@@ -37,14 +37,25 @@ struct TextureData {
     struct GpuCopy {
         SDL_Texture* texture = nullptr;
         std::uint64_t version = 0;
+        bool padded = false;  // one more column and row (software renderers)
     };
     std::unordered_map<SDL_Renderer*, GpuCopy> gpu;
 
     explicit TextureData(SDL_Surface* s);
+    // Copies the pixels into `copy`; `padded` (software renderers) repeats
+    // the last column and row once more beyond the picture.
+    void upload(SDL_Texture* copy, bool padded) const;
     ~TextureData();
     TextureData(const TextureData&) = delete;
     TextureData& operator=(const TextureData&) = delete;
 };
+
+// True for SDL's software renderer. Its GPU copies of textures are one
+// pixel wider and taller than the picture (the last column and row
+// repeated): that renderer reads a triangle's texels only up to one short of
+// its highest corner, so a picture's last column and row are reached through
+// corners one texel beyond them (see RenderSupport).
+bool isSoftwareRenderer(SDL_Renderer* renderer);
 }  // namespace detail
 
 class Texture {
@@ -86,7 +97,8 @@ public:
 
     // The pixel 0xAARRGGBB at upright content pixel (x, y); 0 outside.
     std::uint32_t pixelAt(int x, int y) const;
-    // The GPU copy for `renderer`, made or refreshed on demand; nullptr on failure.
+    // The GPU copy for `renderer`, made or refreshed on demand; nullptr on
+    // failure. For a software renderer it is padded (see isSoftwareRenderer).
     SDL_Texture* sdlTexture(SDL_Renderer* renderer) const;
     // Tell the texture that its root surface's pixels were written.
     void markPixelsChanged();
