@@ -131,7 +131,9 @@ TEST_F(LivesTest, AFailedRefillIsAskedAgainFiveSecondsLaterOnTheRootClock) {
     turn(int(GameManager::REFILL_RETRY_SECONDS * 60) + 6);
     EXPECT_EQ(flaky->calls.size(), 3u);
     EXPECT_EQ(player().lives(), 4);
-    EXPECT_EQ(player().nextRefillAt(), 77000);
+    // The lives command keeps the running countdown's end over the reply's own time.
+    EXPECT_EQ(player().nextRefillAt(),
+              TimingEventsManager::instance().item(TimingEventsManager::TIMING_EVENT_ENERGY)->finishAt);
     EXPECT_EQ(bus.count("cmd updateLivesCommand"), 1u);
     turn(600);
     EXPECT_EQ(flaky->calls.size(), 3u);

@@ -1,13 +1,19 @@
+// "zoomMapCommand" {zoom: "in" or "out"}: the map has no zoom. The command
+// only looks the map controller up (making it when there is none).
 #pragma once
 
-#include "quarryDeal/command/StandInCommand.h"
+#include "quarryDeal/interfaces/ICommand.h"
 
 namespace quarryDeal::command {
 
-// Logs what it is asked until the real command takes its place.
-class ZoomMapCommand : public StandInCommand {
+class ZoomMapCommand : public interfaces::ICommand {
 public:
-    ZoomMapCommand() : StandInCommand("ZoomMapCommand") {}
+    void initControllerFactory(controller::ControllerFactory& factory) override { _controllerFactory = &factory; }
+    void execute(const platform::Value& message) override;
+    void clean() override { _controllerFactory = nullptr; }
+
+private:
+    controller::ControllerFactory* _controllerFactory = nullptr;
 };
 
 }  // namespace quarryDeal::command

@@ -1,9 +1,7 @@
 #include "quarryDeal/controller/stand_in/StandInSceneController.h"
 
 #include "platform/core/Log.h"
-#include "quarryDeal/config/CommandNames.h"
 #include "quarryDeal/config/SceneNames.h"
-#include "quarryDeal/event/GameEventDispatcher.h"
 #include "quarryDeal/utils/LayoutTool.h"
 
 namespace quarryDeal::controller::stand_in {
@@ -11,8 +9,9 @@ namespace quarryDeal::controller::stand_in {
 using config::SceneNames;
 using platform::Value;
 
-StandInSceneController::StandInSceneController(std::string className, std::vector<std::string> layoutNames)
-    : _className(std::move(className)), _layoutNames(std::move(layoutNames)) {}
+StandInSceneController::StandInSceneController(std::string className, std::vector<std::string> layoutNames,
+                                               std::shared_ptr<view::BaseView> view)
+    : _className(std::move(className)), _layoutNames(std::move(layoutNames)), _view(std::move(view)) {}
 
 std::vector<std::string> StandInSceneController::layoutsFor(const Value&) const { return _layoutNames; }
 
@@ -32,31 +31,7 @@ void StandInSceneController::clean() {
     _built = false;
 }
 
-StandInMapController::StandInMapController() : StandInSceneController("MapController", {SceneNames::MAP_SCENE}) {}
-
-void StandInMapController::init(const Value& data) {
-    StandInSceneController::init(data);
-    event::GameEventDispatcher::instance().execute(config::CommandNames::MANAGE_PRELOADER_COMMAND,
-                                                   Value::object({{"show", false}}));
-}
-
-std::vector<std::string> StandInMapController::layoutsFor(const Value& data) const {
-    std::string area = data.get("currentCountry").asString();
-    if (area.empty()) area = SceneNames::AREA1;
-    return {SceneNames::MAP_SCENE, area + SceneNames::MAP};
-}
-
 StandInMinigameController::StandInMinigameController()
     : StandInSceneController("MinigameController", {SceneNames::MINIGAME_SCENE}) {}
-
-StandInTopHudController::StandInTopHudController()
-    : StandInSceneController("TopHudController", {SceneNames::TOP_HUD}) {}
-
-void StandInTopHudController::built() {
-    auto bar = std::dynamic_pointer_cast<platform::display::DisplayObjectContainer>(view()->getChildAt(0));
-    if (!bar) return;
-    for (const char* hidden : {"minigameElements", "pauseContainer", "langPanel"})
-        if (auto part = bar->getChildByName(hidden)) part->setVisible(false);
-}
 
 }  // namespace quarryDeal::controller::stand_in

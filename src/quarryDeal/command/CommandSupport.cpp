@@ -1,0 +1,66 @@
+#include "quarryDeal/command/CommandSupport.h"
+
+#include "platform/core/Log.h"
+#include "quarryDeal/config/ControllerNames.h"
+#include "quarryDeal/config/GlobalConfig.h"
+#include "quarryDeal/config/PopupNames.h"
+#include "quarryDeal/config/RequestNames.h"
+#include "quarryDeal/controller/ControllerFactory.h"
+#include "quarryDeal/controller/stand_in/StandInSceneController.h"
+#include "quarryDeal/manager/SaveProgressManager.h"
+#include "quarryDeal/model/LevelDefinition.h"
+#include "quarryDeal/model/MapData.h"
+#include "quarryDeal/model/Price.h"
+#include "quarryDeal/model/ShopDataProvider.h"
+#include "quarryDeal/view/popups/PopupFactory.h"
+
+namespace quarryDeal::command::support {
+
+using config::GlobalConfig;
+using platform::Value;
+
+std::shared_ptr<controller::stand_in::StandInTopHudController> hudController(controller::ControllerFactory& factory) {
+    return factory.getController<controller::stand_in::StandInTopHudController>(
+        config::ControllerNames::TOP_HUD_CONTROLLER);
+}
+
+std::shared_ptr<model::LevelDefinition> levelDefinitionFor(const std::string& area, int levelNumber) {
+    const auto& map = GlobalConfig::mapData;
+    const auto country = map ? map->getCountryDataByName(area) : nullptr;
+    const auto level = country ? country->getLevel(levelNumber) : nullptr;
+    if (!level) {
+        platform::Log::warn("levels", "the progress model holds no level " + std::to_string(levelNumber) + " of " +
+                                          (area.empty() ? std::string("an unnamed area") : area));
+        return nullptr;
+    }
+    auto definition = std::make_shared<model::LevelDefinition>(level->cardsDefinition(), level->levelData());
+    definition->setLevelNumber(levelNumber);
+    definition->setCountryName(area);
+    definition->setCountryID(static_cast<int>(country->countryID()));
+    definition->setLevelName(level->levelName());
+    definition->setGlobalLevelNumber(static_cast<int>(level->globalLevelNum()));
+    return definition;
+}
+
+void openShopPopup(const std::string& currency) {
+    Value descriptions = Value::array();
+    if (const auto& shop = GlobalConfig::shop) {
+        const auto& items = currency == model::Price::SOFT_CURRENCY    ? shop->softCurrencyDefinitions()
+                            : currency == model::Price::HEART_CURRENCY ? shop->heartShopItemsDefinitions()
+                                                                       : shop->hardCurrencyDefinitions();
+        for (const auto& item : items) descriptions.push(Value::ref(item));
+    }
+    view::PopupFactory::instance().openPopup(config::PopupNames::SHOP_POPUP,
+                                             Value::object({{"currency", currency}, {"descriptions", descriptions}}));
+}
+
+void sendStartLevel(manager::SaveProgressManager& facade, const model::LevelDefinition& level, Value boosterIds) {
+    facade.getData(config::RequestNames::LEVEL_START, "POST",
+                   Value::object({{"country_id", level.countryName()},
+                                  {"level_id", level.levelName()},
+                                  {"boosters", std::move(boosterIds)}}));
+}
+
+Value noSoftBoosters() { return Value::array({false, false, false, false}); }
+
+}  // namespace quarryDeal::command::support

@@ -1,0 +1,86 @@
+#include "quarryDeal/command/RefreshMapProgress.h"
+
+#include <algorithm>
+
+#include "platform/core/Log.h"
+#include "quarryDeal/config/GlobalConfig.h"
+#include "quarryDeal/config/RequestNames.h"
+#include "quarryDeal/config/SaveProgressEvents.h"
+#include "quarryDeal/config/SceneNames.h"
+#include "quarryDeal/event/GameEventDispatcher.h"
+#include "quarryDeal/manager/SaveProgressManager.h"
+#include "quarryDeal/model/MapData.h"
+#include "quarryDeal/utils/ParseHelper.h"
+#include "quarryDeal/utils/RemoteDataParser.h"
+
+namespace quarryDeal::command {
+
+using config::GlobalConfig;
+using platform::Value;
+
+RefreshMapProgress::RefreshMapProgress() = default;
+
+RefreshMapProgress::~RefreshMapProgress() { clean(); }
+
+std::size_t RefreshMapProgress::waitingCount() const {
+    return static_cast<std::size_t>(std::count_if(_executions.begin(), _executions.end(),
+                                                  [](const auto& e) { return !e->answered; }));
+}
+
+void RefreshMapProgress::execute(const Value& message) {
+    dropAnswered();
+    const std::string area = message.get("currentCountry").asString();
+    if (utils::ParseHelper::parseBoolean(utils::ParseHelper::parse(message, "changeScene", true))) _returnArea = area;
+
+    auto execution = std::make_unique<Execution>();
+    execution->area = area;
+    execution->facade = std::make_unique<manager::SaveProgressManager>();
+    const std::string replyName = std::string(config::SaveProgressEvents::SAVE_PROGRESS_DONE) + "_" + area;
+    execution->facade->setRequestResponseEventName(replyName);
+    Execution& current = *execution;
+    execution->facade->addEventListener(
+        replyName, [this, &current](platform::Event& e) { onReply(current, e.type(), e.data()); },
+        execution->lifetime);
+    _executions.push_back(std::move(execution));
+    current.facade->getData(config::RequestNames::GET_COUNTRY_PROGRESS, "POST",
+                            Value::object({{"country_id", area}}));
+}
+
+void RefreshMapProgress::onReply(Execution& execution, const std::string& eventName, const Value& replyData) {
+    if (execution.answered) return;
+    execution.answered = true;
+    execution.lifetime.reset();
+    const Value reply = replyData;
+    const auto cut = eventName.find('_');
+    const std::string area = cut == std::string::npos ? std::string() : eventName.substr(cut + 1);
+
+    const Value& ex = reply.get("ex");
+    if ((ex.isNumber() || ex.isString()) && ex.asNumber(-1) == 0 && GlobalConfig::mapData) {
+        const Value& levels = reply.get("res").get("levels");
+        utils::RemoteDataParser::updateLevelData(area, levels, *GlobalConfig::mapData, levels);
+    } else {
+        platform::Log::warn("scenes", "the progress of " + area + " was not given (" + reply.toJsonText() +
+                                          "); the map keeps what it knows");
+    }
+    if (area != _returnArea) return;
+    platform::Log::info("scenes", std::string("scene: ") + config::SceneNames::MAP_SCENE + " " + area);
+    event::GameEventDispatcher::instance().executeChangeSceneCommand(config::SceneNames::MAP_SCENE, {},
+                                                                     Value::object({{"currentCountry", area}}));
+}
+
+void RefreshMapProgress::dropAnswered() {
+    for (auto& e : _executions)
+        if (e->answered && e->facade) e->facade->clean();
+    _executions.erase(std::remove_if(_executions.begin(), _executions.end(), [](const auto& e) { return e->answered; }),
+                      _executions.end());
+}
+
+void RefreshMapProgress::clean() {
+    for (auto& e : _executions) {
+        e->lifetime.reset();
+        if (e->facade) e->facade->clean();
+    }
+    _executions.clear();
+}
+
+}  // namespace quarryDeal::command

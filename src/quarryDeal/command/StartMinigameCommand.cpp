@@ -1,0 +1,45 @@
+#include "quarryDeal/command/StartMinigameCommand.h"
+
+#include "quarryDeal/command/CommandSupport.h"
+#include "quarryDeal/config/GameSettings.h"
+#include "quarryDeal/config/GlobalConfig.h"
+#include "quarryDeal/config/SceneNames.h"
+#include "quarryDeal/event/GameEventDispatcher.h"
+#include "quarryDeal/manager/SaveProgressManager.h"
+#include "quarryDeal/model/LevelDefinition.h"
+#include "quarryDeal/model/MapData.h"
+#include "quarryDeal/model/Player.h"
+
+namespace quarryDeal::command {
+
+using config::GlobalConfig;
+using config::SceneNames;
+using platform::Value;
+
+StartMinigameCommand::StartMinigameCommand() = default;
+
+StartMinigameCommand::~StartMinigameCommand() { clean(); }
+
+void StartMinigameCommand::execute(const Value& message) {
+    const std::string area = message.get("scene").asString();
+    auto level = support::levelDefinitionFor(area, static_cast<int>(message.get("level").asInt()));
+    if (!level) return;
+
+    clean();
+    _progressManager = std::make_unique<manager::SaveProgressManager>();
+    support::sendStartLevel(*_progressManager, *level, Value::array());
+    GlobalConfig::mapData->setCurrentCountryId(GlobalConfig::mapData->getCountryId(area));
+    if (auto& player = GlobalConfig::player)
+        player->setLives(static_cast<std::int64_t>(player->lives()) + config::GameSettings::ENERGY_LOST);
+
+    event::GameEventDispatcher::instance().executeChangeSceneCommand(
+        SceneNames::MINIGAME_SCENE, Value::array({area + SceneNames::MINIGAME, SceneNames::TOP_HUD}),
+        Value::object({{"levelDefinition", Value::ref(level)}, {"softBoosters", support::noSoftBoosters()}}));
+}
+
+void StartMinigameCommand::clean() {
+    if (_progressManager) _progressManager->clean();
+    _progressManager.reset();
+}
+
+}  // namespace quarryDeal::command
