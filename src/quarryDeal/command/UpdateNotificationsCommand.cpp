@@ -4,6 +4,7 @@
 #include "quarryDeal/command/CommandSupport.h"
 #include "quarryDeal/config/GlobalConfig.h"
 #include "quarryDeal/config/RequestNames.h"
+#include "quarryDeal/config/SaveProgressEvents.h"
 #include "quarryDeal/controller/stand_in/StandInSceneController.h"
 #include "quarryDeal/event/EventNames.h"
 #include "quarryDeal/event/GameEventDispatcher.h"
@@ -25,6 +26,7 @@ constexpr const char* LOG = "notifications";
 UpdateNotificationsCommand::UpdateNotificationsCommand() {
     _countListener.set([this](platform::Event& e) { onCountReply(e.data()); });
     _listListener.set([this](platform::Event& e) { onListReply(e.data()); });
+    _failureListener.set([this](platform::Event&) { _transferFailed = true; });
     event::GameEventDispatcher::instance().addEventListener(
         event::EventNames::RESET_REMOTING, [this](platform::Event&) { makeFacade(); }, _lifetime);
 }
@@ -46,6 +48,8 @@ void UpdateNotificationsCommand::makeFacade() {
     _progressManager->setHandleErrors(false);
     _progressManager->addEventListener(RequestNames::GET_NOTIFICATIONS_COUNT, _countListener);
     _progressManager->addEventListener(RequestNames::GET_NOTIFICATIONS, _listListener);
+    _progressManager->addEventListener(config::SaveProgressEvents::SAVE_PROGRESS_ERROR, _failureListener);
+    _transferFailed = false;
 }
 
 void UpdateNotificationsCommand::startDelay() {
@@ -75,8 +79,18 @@ void UpdateNotificationsCommand::poll() {
     _progressManager->getData(RequestNames::GET_NOTIFICATIONS_COUNT, "POST", Value::object());
 }
 
+bool UpdateNotificationsCommand::isFailedTransfer(const Value& reply) {
+    if (!_transferFailed) return false;
+    _transferFailed = false;
+    return reply.has("error") && !reply.has("ex");
+}
+
 void UpdateNotificationsCommand::onCountReply(const Value& replyData) {
     const Value reply = replyData;
+    if (isFailedTransfer(reply)) {
+        platform::Log::info(LOG, "the gift count could not be asked; polling waits for the next start");
+        return;
+    }
     startDelay();
     const Value& res = reply.get("res");
     if (!res.isObject() || !_progressManager) return;
@@ -89,6 +103,7 @@ void UpdateNotificationsCommand::onCountReply(const Value& replyData) {
 
 void UpdateNotificationsCommand::onListReply(const Value& replyData) {
     const Value reply = replyData;
+    if (isFailedTransfer(reply)) return;
     if (auto list = reply.get("res").arrayPtr(); list && GlobalConfig::notificationsData)
         for (const auto& record : *list)
             GlobalConfig::notificationsData->addNotification(std::make_shared<model::SingleNotification>(record));
@@ -111,6 +126,7 @@ void UpdateNotificationsCommand::dropFacade() {
     if (_progressManager) {
         _progressManager->removeEventListener(RequestNames::GET_NOTIFICATIONS_COUNT, _countListener);
         _progressManager->removeEventListener(RequestNames::GET_NOTIFICATIONS, _listListener);
+        _progressManager->removeEventListener(config::SaveProgressEvents::SAVE_PROGRESS_ERROR, _failureListener);
         _progressManager->clean();
     }
     _progressManager.reset();

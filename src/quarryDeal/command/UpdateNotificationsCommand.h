@@ -8,9 +8,9 @@
 // when its nR is above the number the device holds, "GetNotifications"
 // follows, whose records are added to GlobalConfig::notificationsData
 // (known ids skipped) before the HUD shows the new number. A count request
-// that is never answered (the local store answers neither request, a
-// failed transfer reaches nobody) leaves the polling stopped until the
-// next "startDelay". "RESET_REMOTING" gives the command a new facade; the
+// that is never answered (the local store answers neither request) or
+// whose transfer failed leaves the polling stopped until the next
+// "startDelay". "RESET_REMOTING" gives the command a new facade; the
 // replies of the old one are no longer heard.
 #pragma once
 
@@ -55,6 +55,8 @@ private:
     void poll();
     void onCountReply(const platform::Value& reply);
     void onListReply(const platform::Value& reply);
+    // True for the reply that stands for a failed transfer (then forgotten).
+    bool isFailedTransfer(const platform::Value& reply);
     void showCount();
 
     controller::ControllerFactory* _controllerFactory = nullptr;
@@ -62,6 +64,10 @@ private:
     std::shared_ptr<platform::anim::DelayedCall> _nextPoll;
     platform::Listener _countListener;
     platform::Listener _listListener;
+    platform::Listener _failureListener;
+    // The server client follows a failed transfer with a reply {error: 1}:
+    // that reply is no answer.
+    bool _transferFailed = false;
     // Ties the armed poll and the bus listener.
     platform::Lifetime _lifetime;
 };
