@@ -5,6 +5,9 @@ set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 "$ROOT/tools/install-deps.sh"
 
+# Let ccache share results between clones in different folders.
+export CCACHE_BASEDIR="$ROOT" CCACHE_NOHASHDIR=true
+
 JOBS="$(nproc)"
 export CTEST_OUTPUT_ON_FAILURE=1
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
