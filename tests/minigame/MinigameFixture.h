@@ -19,7 +19,6 @@
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
 #include "platform/core/Value.h"
-#include "platform/sound/MixerBackend.h"
 #include "platform/sound/Sound.h"
 #include "platform/sound/SoundManager.h"
 #include "quarryDeal/config/GameSettings.h"
@@ -38,6 +37,7 @@
 #include "quarryDeal/testing/HeadlessMinigameView.h"
 #include "quarryDeal/utils/Analytics.h"
 #include "quarryDeal/view/popups/PopupFactory.h"
+#include "support/RecordingMixer.h"
 
 namespace minigame_test {
 
@@ -159,44 +159,7 @@ private:
     std::string _replyName;
 };
 
-// A mixer that never ends a play by itself and keeps what was started.
-class RecordingMixer : public platform::sound::MixerBackend {
-public:
-    struct Play {
-        std::string sound;
-        bool looped;
-        double volume;
-    };
-    std::vector<Play> plays;
-
-    bool open() override {
-        _session = nextSession();
-        return true;
-    }
-    void close() override {}
-    const std::string& error() const override { return _error; }
-    std::uint64_t session() const override { return _session; }
-    std::shared_ptr<const void> decode(const std::vector<std::uint8_t>& bytes) override {
-        return std::make_shared<std::string>(bytes.begin(), bytes.end());
-    }
-    int start(const std::shared_ptr<const void>& data, bool looped, double volume, bool) override {
-        plays.push_back({*std::static_pointer_cast<const std::string>(data), looped, volume});
-        return static_cast<int>(plays.size() - 1);
-    }
-    void stop(int) override {}
-    void setHeld(int, bool) override {}
-    void setVolume(int, double) override {}
-    bool isActive(int) const override { return false; }
-
-    std::size_t count(const std::string& sound) const {
-        return static_cast<std::size_t>(
-            std::count_if(plays.begin(), plays.end(), [&](const Play& p) { return p.sound == sound; }));
-    }
-
-private:
-    std::string _error;
-    std::uint64_t _session = 0;
-};
+using qdtest::RecordingMixer;
 
 class MinigameTest : public ::testing::Test {
 protected:

@@ -39,7 +39,7 @@ TEST_P(MatchRule, TapPlaysOrRefusesTheCard) {
         EXPECT_EQ(controller->handCard(), slot(0));
         EXPECT_EQ(controller->board().size(), 1u);
         EXPECT_EQ(view->handView()->cardReference(), slot(0)) << "the flown view became the hand view";
-        EXPECT_EQ(mixer->count("cardMatch1_01"), 1u);
+        EXPECT_EQ(mixer->count("cardMatch1_01"), 1);
         EXPECT_EQ(mixer->plays.back().volume, MinigameController::MATCH_SOUND_VOLUME);
         EXPECT_EQ(view->callCount("shakeNotMachedCard"), 0u);
     } else {
@@ -47,7 +47,7 @@ TEST_P(MatchRule, TapPlaysOrRefusesTheCard) {
         EXPECT_EQ(controller->board().size(), 2u);
         ASSERT_NE(view->lastCall("shakeNotMachedCard"), nullptr);
         EXPECT_EQ(view->lastCall("shakeNotMachedCard")->args.as<Card>(), slot(0));
-        EXPECT_EQ(mixer->count("cardNotMatch_01"), 1u);
+        EXPECT_EQ(mixer->count("cardNotMatch_01"), 1);
         EXPECT_EQ(controller->lastAction(), nullptr) << "a refused tap is not recorded";
         EXPECT_TRUE(view->touchable()) << "a refused tap never locks the input";
     }
@@ -134,7 +134,7 @@ TEST_F(MinigameTest, DeckDrawEndsTheRunAndShakesTheMissedMoves) {
     tap(slot(0));
     tap(slot(1));
     EXPECT_EQ(controller->comboCount(), 2);
-    EXPECT_EQ(mixer->count("cardMatch1_02"), 1u);
+    EXPECT_EQ(mixer->count("cardMatch1_02"), 1);
     const std::size_t deckBefore = controller->deck().size();
     view->clearCalls();
 
@@ -155,7 +155,7 @@ TEST_F(MinigameTest, DeckDrawEndsTheRunAndShakesTheMissedMoves) {
 
     tap(slot(2));  // 7 on 8 starts a new run
     EXPECT_EQ(controller->comboCount(), 1);
-    EXPECT_EQ(mixer->count("cardMatch1_01"), 2u);
+    EXPECT_EQ(mixer->count("cardMatch1_01"), 2);
 }
 
 TEST_F(MinigameTest, ArmedBoosterKeepsTheDeckAndTheJokerStill) {
@@ -198,7 +198,7 @@ TEST_F(MinigameTest, JokerBecomesTheHandCardAndMatchesAnything) {
     EXPECT_EQ(controller->lastAction()->jockerCard, first);
     EXPECT_EQ(view->lastCall("updateJockerView")->args.as<Card>(), second);
     EXPECT_EQ(view->lastCall("updateJockersCount")->args.asInt(), 1);
-    EXPECT_EQ(mixer->count("jockerUse_02"), 1u);
+    EXPECT_EQ(mixer->count("jockerUse_02"), 1);
     EXPECT_FALSE(view->touchable()) << "locked until the joker has landed";
     advance(HeadlessMinigameView::JOCKER_TO_HAND_S + 0.05);
     EXPECT_TRUE(view->touchable());

@@ -163,8 +163,8 @@ TEST_F(MinigameTest, FixtureLevelPlaysToItsEndAndEndsOnce) {
     EXPECT_EQ(runs, (std::vector<std::int64_t>{1, 2, 3, 4, 5, 6}));
     EXPECT_EQ(lastHeard("updateOBJECTIVE_COLLECT_MARKED")->get("currentProgress").asInt(), 2);
     for (int n = 1; n <= 6; ++n)
-        EXPECT_EQ(mixer->count(std::string("cardMatch1_0") + std::to_string(n)), 1u) << n;
-    EXPECT_EQ(mixer->count("objectiveCardCollected_01"), 2u);
+        EXPECT_EQ(mixer->count(std::string("cardMatch1_0") + std::to_string(n)), 1) << n;
+    EXPECT_EQ(mixer->count("objectiveCardCollected_01"), 2);
 
     // Nothing ends it a second time.
     view->events().dispatchEventWith(IMinigameView::END_GAME);

@@ -77,7 +77,7 @@ TEST_F(Cheat, EndOfALevelFollowsTheResultAndTheStars) {
         EXPECT_EQ(commandsNamed("updateLivesCommand").size(), 1u);
         ASSERT_EQ(opened.size(), 1u);
         EXPECT_EQ(opened[0].name, c.won ? "minigameOutroPopup" : "failPopup");
-        EXPECT_GE(mixer->count(c.won ? "levelWon_01" : "levelLost_01"), 1u);
+        EXPECT_GE(mixer->count(c.won ? "levelWon_01" : "levelLost_01"), 1);
         EXPECT_EQ(commandsNamed("customizeHudCommand").back().get("sceneName").asString(), "mapScene");
         EXPECT_TRUE(lastHeard("resetHud")->get("instant").asBool());
         EXPECT_EQ(controller->tip(), 0);

@@ -126,7 +126,7 @@ TEST_F(EndTest, SingleRemovalScoresCollectsAndFreesWithoutTheHand) {
     EXPECT_EQ(controller->hand().size(), 1u);
     EXPECT_EQ(controller->comboCount(), 0);
     EXPECT_EQ(controller->lastAction(), nullptr);
-    EXPECT_EQ(mixer->count("cardRemoved_01"), 1u);
+    EXPECT_EQ(mixer->count("cardRemoved_01"), 1);
     EXPECT_EQ(view->lastCall("animateRemovingCard")->args.as<Card>(), slot(1));
     EXPECT_EQ(usedIds(requestsNamed("UseBooster")), (std::vector<std::string>{"db1"}));
 
@@ -177,7 +177,7 @@ TEST_F(EndTest, SuitRemovalTakesTheUncoveredCardsOfTheSuitInBoardOrder) {
     EXPECT_TRUE(slot(0)->isActive) << "freed and face up";
     EXPECT_EQ(controller->board().size(), 7u);
     EXPECT_EQ(controller->currentPoints(), 2);
-    EXPECT_EQ(mixer->count("colorRemoved_03"), 2u);
+    EXPECT_EQ(mixer->count("colorRemoved_03"), 2);
     EXPECT_EQ(count(2), 0u) << "spent once";
     EXPECT_EQ(usedIds(requestsNamed("UseBooster")), (std::vector<std::string>{"db2"}));
 }
@@ -199,7 +199,7 @@ TEST_F(EndTest, UndoBoosterTakesBackTheLastMoveOrSpendsNothing) {
     advance(1.0);
     EXPECT_EQ(count(3), 0u);
     EXPECT_EQ(usedIds(requestsNamed("UseBooster")), (std::vector<std::string>{"db3"}));
-    EXPECT_EQ(mixer->count("undo_02"), 1u);
+    EXPECT_EQ(mixer->count("undo_02"), 1);
     EXPECT_EQ(controller->undoManager()->size(), 0u);
     EXPECT_EQ(controller->currentPoints(), 0) << "the move's points are taken back";
     EXPECT_EQ(std::count(controller->board().begin(), controller->board().end(), slot(0)), 1);
@@ -232,7 +232,7 @@ TEST_F(EndTest, ShuffleDealsRanksAnewAndKeepsPlacesMarksAndSpecials) {
     EXPECT_EQ(slot(5)->cardPositionX, 2000);
     EXPECT_EQ(count(4), 0u);
     EXPECT_EQ(usedIds(requestsNamed("UseBooster")), (std::vector<std::string>{"db4"}));
-    EXPECT_EQ(mixer->count("colorRemoved_03"), 1u);
+    EXPECT_EQ(mixer->count("colorRemoved_03"), 1);
     EXPECT_EQ(controller->activatedBooster(), "") << "never left armed";
 }
 

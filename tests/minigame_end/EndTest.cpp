@@ -107,7 +107,7 @@ TEST_F(EndTest, WinPaysNewStarsAndTipGivesTheLifeBackAndCountsThePlay) {
         const auto lives = commandsNamed("updateLivesCommand");
         ASSERT_EQ(lives.size(), 1u);
         EXPECT_EQ(lives[0].get("lives").asInt(), 5);
-        EXPECT_EQ(mixer->count("levelWon_01"), 1u);
+        EXPECT_EQ(mixer->count("levelWon_01"), 1);
         EXPECT_EQ(ads->callCount("showInterstitial"), 0u);
         EXPECT_EQ(kept, (std::vector<std::string>{"level_1:area1:" + std::to_string(controller->currentPoints())}))
             << "the level's leaderboard keeps the points";
@@ -134,7 +134,7 @@ TEST_F(EndTest, LossAndQuitPayNothingAndReportPointsZero) {
     ASSERT_NE(popupNamed("failPopup"), nullptr);
     EXPECT_EQ(popupNamed("minigameOutroPopup"), nullptr);
     EXPECT_EQ(controller->result()->points, 0);
-    EXPECT_EQ(mixer->count("levelLost_01"), 1u);
+    EXPECT_EQ(mixer->count("levelLost_01"), 1);
     controller->clean();
 
     // A quit: the level's report and the way to the map, nothing else.

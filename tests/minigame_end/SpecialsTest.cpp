@@ -40,8 +40,8 @@ TEST_F(EndTest, BurningCardBurnsTheHandCardAndStaysAsAPlainCard) {
     EXPECT_EQ(burnt->args.get("old").as<Card>(), start);
     EXPECT_EQ(burnt->args.get("newHand").as<Card>(), controller->handCard());
     EXPECT_EQ(view->lastCall("showPointsForCard")->args.get("points").asInt(), 50);
-    EXPECT_EQ(mixer->count("burnCardPutDown_01"), 1u);
-    EXPECT_EQ(mixer->count("cardMatch1_01"), 1u) << "it counts as a match";
+    EXPECT_EQ(mixer->count("burnCardPutDown_01"), 1);
+    EXPECT_EQ(mixer->count("cardMatch1_01"), 1) << "it counts as a match";
     controller->clean();
 
     // After one taken card: the card played before is the hand card again.
@@ -90,7 +90,7 @@ TEST_F(EndTest, SpongeCleansTheFlyCardItsRuleChooses) {
         ASSERT_TRUE(view->tapBoardCard(slot(0)));
         EXPECT_TRUE(view->touchable()) << "unlocked while the sponge flies";
         EXPECT_EQ(controller->comboCount(), 1);
-        EXPECT_EQ(mixer->count("dirtyCardCleaned_01"), 1u);
+        EXPECT_EQ(mixer->count("dirtyCardCleaned_01"), 1);
         const auto action = controller->lastAction();
         ASSERT_NE(action, nullptr);
         EXPECT_EQ(action->boardCad, slot(0));
@@ -128,7 +128,7 @@ TEST_F(EndTest, DirtyCardsAreCleanedOnlyOnceAllLieFaceUpAndUncovered) {
     tap(slot(0));
     EXPECT_EQ(controller->board().size(), 4u) << "a dirty card is not played";
     EXPECT_EQ(view->lastCall("shakeNotMachedCard")->args.as<Card>(), slot(0));
-    EXPECT_EQ(mixer->count("cardNotMatch_01"), 1u);
+    EXPECT_EQ(mixer->count("cardNotMatch_01"), 1);
     EXPECT_TRUE(slot(0)->isSpecialCard);
 
     ASSERT_TRUE(tap(slot(3)));  // 6 on 7; slot 1 is still covered
@@ -140,7 +140,7 @@ TEST_F(EndTest, DirtyCardsAreCleanedOnlyOnceAllLieFaceUpAndUncovered) {
     EXPECT_FALSE(slot(0)->isSpecialCard);
     EXPECT_FALSE(slot(1)->isSpecialCard);
     EXPECT_EQ(controller->currentPoints(), 1 + 1 + 2 * 50);
-    EXPECT_EQ(mixer->count("dirtyCardRemoved_01"), 1u);
+    EXPECT_EQ(mixer->count("dirtyCardRemoved_01"), 1);
     EXPECT_EQ(view->callCount("takeOffSpecialFromCard"), 2u);
     EXPECT_TRUE(view->touchable()) << "the landing unlocks at once";
     EXPECT_EQ(controller->lastAction()->boardCad, slot(2)) << "the cleaning is not recorded";

@@ -83,6 +83,11 @@ std::vector<std::string> StandInMapController::layoutsFor(const Value&) const { 
 
 void StandInMapController::init(const Value& data) {
     StandInSceneController::init(data);
+    // Both page arrows share one picture, which points left: the right one is mirrored.
+    for (int i = 0; i < view()->numChildren(); ++i) {
+        auto tree = std::dynamic_pointer_cast<platform::display::DisplayObjectContainer>(view()->getChildAt(i));
+        if (auto arrow = tree ? tree->getChildByName("arrowRight") : nullptr) arrow->setScaleX(-1);
+    }
     if (!GlobalConfig::mapData) {
         // Nothing to build on: the loading screen stays up (an Init that
         // brought no map progress has shown its error popup).

@@ -46,21 +46,12 @@ std::shared_ptr<platform::ui::Scale3Image> barOf(const char* name, double width)
     return bar;
 }
 
-// The splash, 1024 x 768, as four quarter pictures: SDL's software renderer
-// (headless runs) cannot draw one textured quad that large.
-DisplayObjectPtr splashTiles(const platform::display::TexturePtr& splash) {
-    auto tiles = std::make_shared<Sprite>();
-    const double tw = splash->width() / 2, th = splash->height() / 2;
-    for (int row = 0; row < 2; ++row)
-        for (int col = 0; col < 2; ++col) {
-            auto part = platform::display::Texture::fromTexture(splash, {col * tw, row * th, tw, th});
-            auto image = std::make_shared<Image>(part);
-            image->setPosition(col * tw, row * th);
-            tiles->addChild(image);
-        }
-    tiles->setScaleX(PreloaderView::SPLASH_WIDTH / splash->width());
-    tiles->setScaleY(PreloaderView::SPLASH_HEIGHT / splash->height());
-    return tiles;
+// The splash, 1024 x 768, drawn at the splash size.
+DisplayObjectPtr splashImage(const platform::display::TexturePtr& splash) {
+    auto image = std::make_shared<Image>(splash);
+    image->setScaleX(PreloaderView::SPLASH_WIDTH / splash->width());
+    image->setScaleY(PreloaderView::SPLASH_HEIGHT / splash->height());
+    return image;
 }
 
 }  // namespace
@@ -79,7 +70,7 @@ void PreloaderView::createView() {
     _appBackground = std::make_shared<Quad>(1, 1, START_COLOR);
     _appPreloader->addChild(_appBackground);
     if (auto splash = PreloaderGraphics::texture(PreloaderGraphics::SPLASH)) {
-        _splash = splashTiles(splash);
+        _splash = splashImage(splash);
         _appPreloader->addChild(_splash);
     }
     _barTrack = barOf(PreloaderGraphics::TRACK, BAR_WIDTH);
