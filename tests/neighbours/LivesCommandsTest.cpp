@@ -2,6 +2,7 @@
 // full-lives notification, the HUD and the local store; the unlimited-lives
 // command's three cases; the HUD's layouts and lives countdown.
 #include "neighbours/NeighboursFixture.h"
+#include "quarryDeal/model/ComboThreshold.h"
 
 namespace neighbours_test {
 namespace {
@@ -164,6 +165,26 @@ TEST_F(LivesCommands, TheHudSwitchesItsLayoutsAndTakesOneAskedForBeforeItWasBuil
     EXPECT_EQ(bar->numChildren(), 1);
     bus().dispatchEventWith("resetHud", false, Value::object({{"instant", true}}));
     EXPECT_EQ(bar->resets(), 1);
+}
+
+TEST_F(LivesCommands, TheBarLandsEveryAnnouncedComboRewardAfterItsFlightOnTheUiClock) {
+    shownHud();
+    std::vector<quarryDeal::model::ComboThresholdPtr> landed;
+    platform::Lifetime listening;
+    bus().addEventListener(
+        "comboRewardAnimationComplete",
+        [&](platform::Event& e) { landed.push_back(e.data().get("reward").as<quarryDeal::model::ComboThreshold>()); },
+        listening);
+    auto reward = std::make_shared<quarryDeal::model::ComboThreshold>();
+    bus().dispatchEventWith("updatecombo", false,
+                            Value::object({{"currentProgress", 4},
+                                           {"reward", Value::ref<quarryDeal::model::ComboThreshold>(reward)}}));
+    bus().dispatchEventWith("updatecombo", false, Value::object({{"currentProgress", 5}}));
+    advance(0.4);
+    EXPECT_TRUE(landed.empty()) << "still flying";
+    advance(0.2);
+    ASSERT_EQ(landed.size(), 1u) << "an update without a reward flies nothing";
+    EXPECT_EQ(landed[0], reward);
 }
 
 }  // namespace

@@ -28,6 +28,7 @@
 #include "quarryDeal/model/MinigameResult.h"
 #include "quarryDeal/model/Objective.h"
 #include "quarryDeal/model/Player.h"
+#include "quarryDeal/testing/ComboRewardFlights.h"
 #include "quarryDeal/testing/HeadlessMinigameView.h"
 #include "quarryDeal/utils/RemoteDataParser.h"
 #include "quarryDeal/view/popups/BasePopup.h"
@@ -112,6 +113,7 @@ public:
             _coinsBefore = player->softCurrency();
             _livesBefore = player->lives();
         }
+        _hud = std::make_unique<qd::testing::ComboRewardFlights>();
         _view = std::make_shared<qd::testing::HeadlessMinigameView>();
         _controller = std::make_shared<MinigameController>(_view);
         Value flags = Value::array();
@@ -341,6 +343,7 @@ private:
         for (double t = 0; t < seconds - 1e-9; t += FRAME_S) {
             platform::Time::advance(FRAME_S * 1000.0);
             _root->advanceTime(FRAME_S);
+            if (_hud) _hud->land();
         }
     }
     static bool readBooster(const std::string& tap, BoosterTap& out) {
@@ -403,6 +406,7 @@ private:
     std::ostream& _out;
     std::shared_ptr<platform::anim::Juggler> _root = std::make_shared<platform::anim::Juggler>("root");
     std::shared_ptr<qd::testing::HeadlessMinigameView> _view;
+    std::unique_ptr<qd::testing::ComboRewardFlights> _hud;
     std::shared_ptr<MinigameController> _controller;
     CardList _dealt;
     std::vector<std::string> _popups;

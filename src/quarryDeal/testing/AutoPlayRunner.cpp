@@ -20,6 +20,7 @@
 #include "quarryDeal/model/LevelDefinition.h"
 #include "quarryDeal/model/MapData.h"
 #include "quarryDeal/model/Player.h"
+#include "quarryDeal/testing/ComboRewardFlights.h"
 #include "quarryDeal/testing/HeadlessMinigameView.h"
 #include "quarryDeal/utils/LevelTimer.h"
 #include "quarryDeal/utils/RemoteDataParser.h"
@@ -85,7 +86,6 @@ LevelPlay AutoPlayRunner::play(const SeedLevel& level, std::uint64_t seed, AutoP
 
     // The same start for every play.
     event::GameEventDispatcher::resetForTests();
-    auto& bus = event::GameEventDispatcher::instance();
     auto& clocks = manager::JugglerManager::instance();
     manager::JugglerManager::resetForTests();
     auto root = std::make_shared<platform::anim::Juggler>("root");
@@ -117,15 +117,7 @@ LevelPlay AutoPlayRunner::play(const SeedLevel& level, std::uint64_t seed, AutoP
     auto controller = std::make_shared<MinigameController>(view);
     services.autoPlay = nullptr;
 
-    // The HUD's part: every reward reached has flown at the next step.
-    std::vector<model::ComboThresholdPtr> flying;
-    platform::Lifetime hud;
-    bus.addEventListener(
-        std::string(event::EventNames::UPDATE) + event::EventNames::COMBO,
-        [&flying](platform::Event& e) {
-            if (auto reward = e.data().get("reward").as<model::ComboThreshold>()) flying.push_back(reward);
-        },
-        hud);
+    ComboRewardFlights hud;
 
     controller->init(Value::object({{"levelDefinition", Value::ref<model::LevelDefinition>(level.definition)},
                                     {"softBoosters", Value::array({false, false, false, false})}}));
@@ -137,12 +129,7 @@ LevelPlay AutoPlayRunner::play(const SeedLevel& level, std::uint64_t seed, AutoP
         platform::Time::advance(STEP_S * 1000.0);
         root->advanceTime(STEP_S);
         t += STEP_S;
-        while (!flying.empty()) {
-            const auto reward = flying.front();
-            flying.erase(flying.begin());
-            bus.dispatchEventWith(MinigameController::COMBO_REWARD_ANIMATION_COMPLETE, false,
-                                  Value::object({{"reward", Value::ref<model::ComboThreshold>(reward)}}));
-        }
+        hud.land();
         if (controller->levelEnded() || !controller->playing()) continue;
         // The level clock's sampling is always on the clock; anything else is a motion.
         std::size_t waiting = minigame->size();
@@ -170,7 +157,6 @@ LevelPlay AutoPlayRunner::play(const SeedLevel& level, std::uint64_t seed, AutoP
             else if (action->boardCad)
                 ++out.cardsTaken;
         }
-    hud.reset();
     controller->clean();
     return out;
 }

@@ -194,6 +194,9 @@ public:
 class StandInTopHudController : public StandInSceneController {
 public:
     static constexpr const char* PURCHASE_BOOSTER = "PURCHASE_BOOSTER";
+    // This bar has no combo bar: a reward the level announces has "flown"
+    // after this long on the "ui" clock.
+    static constexpr double COMBO_REWARD_FLIGHT_S = 0.5;
 
     StandInTopHudController();
     ~StandInTopHudController() override;
@@ -215,6 +218,7 @@ private:
     platform::Listener _purchaseListener;
     platform::Listener _energyListener;
     platform::Listener _unlimitedListener;
+    platform::Listener _comboListener;
     platform::Lifetime _lifetime;
 };
 

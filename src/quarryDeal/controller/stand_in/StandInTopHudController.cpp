@@ -3,11 +3,14 @@
 #include "platform/core/Log.h"
 #include "quarryDeal/command/CommandSupport.h"
 #include "quarryDeal/config/GlobalConfig.h"
+#include "quarryDeal/controller/MinigameController.h"
 #include "quarryDeal/controller/stand_in/StandInSceneController.h"
 #include "quarryDeal/event/EventNames.h"
 #include "quarryDeal/event/GameEventDispatcher.h"
+#include "quarryDeal/manager/JugglerManager.h"
 #include "quarryDeal/manager/PurchaseManager.h"
 #include "quarryDeal/manager/TimingEventsManager.h"
+#include "quarryDeal/model/ComboThreshold.h"
 #include "quarryDeal/model/NotificationsData.h"
 #include "quarryDeal/model/Player.h"
 #include "quarryDeal/utils/Analytics.h"
@@ -37,6 +40,16 @@ StandInTopHudController::StandInTopHudController()
         _hudView->updateLivesProgress(e.data().get("currentProgress").asNumber(),
                                       e.data().get("targetProgress").asNumber());
     });
+    _comboListener.set([this](platform::Event& e) {
+        auto reward = e.data().get("reward").as<model::ComboThreshold>();
+        if (!reward) return;
+        manager::JugglerManager::instance().ui()->delayedCall(
+            [reward] {
+                bus().dispatchEventWith(MinigameController::COMBO_REWARD_ANIMATION_COMPLETE, false,
+                                        Value::object({{"reward", Value::ref<model::ComboThreshold>(reward)}}));
+            },
+            COMBO_REWARD_FLIGHT_S, &_lifetime);
+    });
     _unlimitedListener.set([this](platform::Event& e) {
         if (e.data().get("unlimited").asBool()) _hudView->updateUnlimitedLivesProgress();
         else
@@ -58,6 +71,7 @@ void StandInTopHudController::init(const Value& data) {
     bus().addEventListener(PURCHASE_BOOSTER, _purchaseListener);
     bus().addEventListener(ENERGY_UPDATE, _energyListener);
     bus().addEventListener(UNLIMITED_UPDATE, _unlimitedListener);
+    bus().addEventListener(std::string(event::EventNames::UPDATE) + event::EventNames::COMBO, _comboListener);
 }
 
 void StandInTopHudController::updateLives(int lives, bool full, double unlimited) {
