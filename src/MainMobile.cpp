@@ -17,9 +17,9 @@
 #include "platform/net/HttpClient.h"
 #include "quarryDeal/config/GlobalConfig.h"
 #include "quarryDeal/controller/MinigameController.h"
-#include "quarryDeal/controller/stand_in/StandInMinigameView.h"
 #include "quarryDeal/manager/GameManager.h"
 #include "quarryDeal/manager/SupportMobileManager.h"
+#include "quarryDeal/view/minigame/MinigameView.h"
 
 using platform::Log;
 using platform::Value;
@@ -125,10 +125,9 @@ bool MainMobile::preparePlatform(const platform::app::Options& options, bool hea
         Application::instance().addFrameHook(poll);
     }
 
-    // The levels show the scene's layout until the board view with its
-    // cards exists.
+    // The levels show their board.
     quarryDeal::controller::MinigameController::services().makeView = [] {
-        return std::make_shared<quarryDeal::controller::stand_in::StandInMinigameView>();
+        return std::make_shared<quarryDeal::view::MinigameView>();
     };
     return true;
 }

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "platform/core/Random.h"
 #include "quarryDeal/manager/JugglerManager.h"
 #include "quarryDeal/model/Card.h"
 #include "quarryDeal/model/SpecialTypes.h"
+#include "quarryDeal/view/minigame/BoardList.h"
 
 namespace quarryDeal::testing {
 
@@ -309,20 +309,7 @@ void HeadlessMinigameView::flipCardView(const CardViewPtr& view) {
 
 void HeadlessMinigameView::shuffleBoard() {
     record("shuffleBoard");
-    auto& random = platform::Random::instance();
-    const auto n = static_cast<double>(_boardCards.size());
-    const int steps = 100 + static_cast<int>(random.next() * 100);
-    for (int s = 0; s < steps; ++s) {
-        const auto a = static_cast<std::size_t>(random.next() * n);
-        const auto b = static_cast<std::size_t>(random.next() * n);
-        if (a == b || a >= _boardCards.size() || b >= _boardCards.size()) continue;
-        auto first = _boardCards[a]->cardReference(), second = _boardCards[b]->cardReference();
-        std::swap(first->cardId, second->cardId);
-        std::swap(first->cardName, second->cardName);
-        std::swap(first->cardSuit, second->cardSuit);
-        _boardCards[a]->refreshView();
-        _boardCards[b]->refreshView();
-    }
+    view::shuffleBoardCards(_boardCards);
 }
 
 // ------------------------------------------------------------------- undo
@@ -330,18 +317,7 @@ void HeadlessMinigameView::shuffleBoard() {
 CardViewPtr HeadlessMinigameView::pudBoardCardBack(const CardPtr& card, const CardPtr& newHand) {
     record("pudBoardCardBack", Value::object({{"card", cardArg(card)}, {"newHand", cardArg(newHand)}}));
     CardViewPtr view = _handView && _handView->cardReference() == card ? _handView : makeView(card);
-    const unsigned index = card->index();
-    auto indexAt = [this](std::size_t i) { return _boardCards[i]->cardReference()->index(); };
-    std::size_t at = _boardCards.size();
-    if (!_boardCards.empty() && index < indexAt(0)) {
-        at = 0;
-    } else if (!_boardCards.empty() && index < indexAt(_boardCards.size() - 1)) {
-        for (std::size_t i = 1; i < _boardCards.size(); ++i)
-            if (indexAt(i) >= index && indexAt(i - 1) < index) {
-                at = i;
-                break;
-            }
-    }
+    const std::size_t at = view::undoInsertPosition(_boardCards, card->index());
     _boardCards.insert(_boardCards.begin() + static_cast<std::ptrdiff_t>(at), view);
     _boardListStale = true;
     _handView = makeView(newHand);
