@@ -138,9 +138,12 @@ TEST_F(BoardViewTest, OverlayFadeUnlocksOnlyForACardThatHasAnOverlay) {
     fly->refreshView();
     EXPECT_FALSE(fly->specialImage()->visible());
     EXPECT_TRUE(fly->isDarkened()) << "a darkened card stays darkened when redrawn";
-    const auto& face = fly->cardView()->children();
-    EXPECT_TRUE(std::dynamic_pointer_cast<platform::display::RoundRect>(face.back()) != nullptr)
-        << "the dark overlay lies above every part of the face";
+    const auto& face = *fly->cardView();
+    int dark = -1;
+    for (int i = 0; i < face.numChildren(); ++i)
+        if (std::dynamic_pointer_cast<platform::display::RoundRect>(face.getChildAt(i))) dark = i;
+    EXPECT_GT(dark, face.getChildIndex(fly->specialImage().get())) << "the dark overlay lies above the face's parts";
+    EXPECT_GT(dark, face.getChildIndex(fly->back().get()));
 }
 
 }  // namespace boardview_test

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <sstream>
 
 #include "quarryDeal/config/FontNames.h"
+#include "quarryDeal/config/SceneNames.h"
 #include "quarryDeal/manager/JugglerManager.h"
 #include "quarryDeal/manager/MainAssetManager.h"
 
@@ -21,6 +23,19 @@ void addTo(platform::display::DisplayObjectContainer& container, const platform:
     else container.addChild(child);
 }
 }  // namespace
+
+std::shared_ptr<platform::particles::ParticleSystem> makeParticles(const std::string& definition,
+                                                                   const std::string& texture) {
+    auto& assets = manager::MainAssetManager::instance();
+    auto xml = assets.getXML(definition, config::SceneNames::COMMON);
+    if (!xml) return nullptr;
+    std::ostringstream text;
+    xml->save(text);
+    auto system = platform::particles::ParticleSystem::fromXml(
+        text.str(), assets.getTexture(texture, config::SceneNames::COMMON), definition);
+    if (system) system->setTouchable(false);
+    return system;
+}
 
 // --------------------------------------------------------------- points
 

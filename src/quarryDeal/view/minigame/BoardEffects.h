@@ -12,8 +12,15 @@
 #include "platform/display/MovieClip.h"
 #include "platform/display/TextField.h"
 #include "platform/events/EventDispatcher.h"
+#include "platform/particles/ParticleSystem.h"
 
 namespace quarryDeal::view {
+
+// A particle system from a particle definition and a texture of the asset
+// group "common", not taking touches; null (logged) when the definition is
+// not loaded.
+std::shared_ptr<platform::particles::ParticleSystem> makeParticles(const std::string& definition,
+                                                                   const std::string& texture);
 
 // A hidden label 100 x 30 units in the outlined button font, size 24,
 // white, shrunk to fit; it takes no touches.

@@ -137,6 +137,8 @@ void CardView::initWithCard(const model::CardPtr& card) {
 
     refreshView();
     _face->addChild(_dark);
+    _idle = std::make_unique<IdleAnimation>(*this);
+    if (_card->isActive) _idle->start();
 }
 
 // Without its texture the card keeps the size the cover rule measures with.
@@ -219,6 +221,7 @@ void CardView::refreshView() {
         _face->addChild(_special);
     }
     if (_dark && _dark->parent()) _face->addChild(_dark);
+    if (_idle) _idle->refresh();
 }
 
 void CardView::setClickSoundGroup(const std::string& group) {
@@ -279,6 +282,7 @@ void CardView::flip() {
             if (!me || !me->_button) return;
             me->_button->setScaleX(1);
             me->_button->setTouchable(true);
+            if (me->_idle) me->_idle->start();
         });
     });
 }
@@ -351,7 +355,23 @@ void CardView::revertSpecial(const std::string&) {
     _special->setVisible(true);
 }
 
+void CardView::updateIdleAnimation() {
+    if (!_idle || !_card) return;
+    if (_card->isActive) _idle->update();
+    else _idle->stop();
+}
+
+void CardView::hideIdleAnimation() {
+    if (_idle) _idle->hide();
+}
+
+void CardView::revertIdleAnimation(bool start) {
+    if (_idle) _idle->revert(start);
+}
+
 void CardView::clean() {
+    if (_idle) _idle->clean();
+    _idle.reset();
     _lifetime.reset();
     if (_button) {
         clock()->removeTweens(_button.get());

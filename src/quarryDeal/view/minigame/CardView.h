@@ -3,7 +3,7 @@
 // card's rank and suit on the card image "background"; the back shows while
 // the card is face down; a goal card wears the frame "card_Selected"; a
 // special card its overlay; a covered card a dark overlay; a highlighted
-// card a glow. Its button, a CardViewButton whose origin is the centre of the
+// card a glow; a burning, fly-covered, sponge or goal card its idle effect. Its button, a CardViewButton whose origin is the centre of the
 // card image, is what the board places and turns.
 //
 // The view raises TRIGGERED, HOVER and UP on itself when its button
@@ -24,6 +24,7 @@
 #include "platform/events/EventDispatcher.h"
 #include "platform/ui/Button.h"
 #include "quarryDeal/interfaces/IMinigameView.h"
+#include "quarryDeal/view/minigame/IdleAnimation.h"
 
 namespace quarryDeal::view {
 
@@ -85,11 +86,12 @@ public:
     void showFrame();
     void removeSpecial(const std::string& kind = "");
     void revertSpecial(const std::string& kind = "");
-    // The idle effect of special and goal cards is not drawn yet; these keep
-    // the calls of the board view in place.
-    void updateIdleAnimation() {}
-    void hideIdleAnimation() {}
-    void revertIdleAnimation(bool start = false) { (void)start; }
+    // The idle effect: chosen again (face up) or stopped (face down); its
+    // exit; freed and chosen again, started when asked.
+    void updateIdleAnimation();
+    void hideIdleAnimation();
+    void revertIdleAnimation(bool start = false);
+    IdleAnimation* idleAnimation() const { return _idle.get(); }
     void clean();
 
     // ---- parts
@@ -131,6 +133,7 @@ private:
     platform::display::DisplayObjectPtr _centre, _number1, _number2, _suit1, _suit2, _frame, _special;
     std::string _centreName, _numberName, _suitName;
     bool _highlighted = false;
+    std::unique_ptr<IdleAnimation> _idle;
     platform::Lifetime _lifetime;
 };
 

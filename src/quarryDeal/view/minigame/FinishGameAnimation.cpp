@@ -1,7 +1,5 @@
 #include "quarryDeal/view/minigame/FinishGameAnimation.h"
 
-#include <sstream>
-
 #include "platform/core/Log.h"
 #include "quarryDeal/config/GameSettings.h"
 #include "quarryDeal/config/SceneNames.h"
@@ -16,16 +14,6 @@ namespace quarryDeal::view {
 namespace {
 const std::shared_ptr<platform::anim::Juggler>& clock() { return manager::JugglerManager::instance().minigame(); }
 
-std::shared_ptr<platform::particles::ParticleSystem> makeSparkles() {
-    auto& assets = manager::MainAssetManager::instance();
-    auto xml = assets.getXML(FinishGameAnimation::PARTICLE, config::SceneNames::COMMON);
-    if (!xml) return nullptr;
-    std::ostringstream text;
-    xml->save(text);
-    return platform::particles::ParticleSystem::fromXml(
-        text.str(), assets.getTexture(FinishGameAnimation::PARTICLE_TEXTURE, config::SceneNames::COMMON),
-        FinishGameAnimation::PARTICLE);
-}
 }  // namespace
 
 FinishGameAnimation::FinishGameAnimation(MinigameView& board, int percentage)
@@ -42,7 +30,7 @@ unsigned FinishGameAnimation::bonus(unsigned points, int percentage) {
 void FinishGameAnimation::startAnimation(const model::CardList& deck, const model::CardList& jockers) {
     if (!_board) return;
     _jockers = jockers;
-    _sparkles = makeSparkles();
+    _sparkles = makeParticles(PARTICLE, PARTICLE_TEXTURE);
     if (_sparkles) {
         _sparkles->setTouchable(false);
         _board->effectsContainer()->addChild(_sparkles);
