@@ -115,8 +115,8 @@ public:
     static std::string numberTextureFor(const model::Card& card);
     static std::string centreTextureFor(const model::Card& card);
     static std::string suitTextureFor(const model::Card& card);
-    // The overlay texture of a special type ("" for none or for the sponge,
-    // whose overlay is empty).
+    // Whether the card gets a special overlay: its type is neither empty nor
+    // "NONE" (the sponge's overlay is an empty container).
     static bool hasOverlay(const model::Card& card);
 
 private:
