@@ -21,7 +21,7 @@ namespace {
 class PlainPopup : public BasePopup {
 public:
     explicit PlainPopup(Value data = {}) : BasePopup(std::move(data)) {
-        createPopup("pausePopup");
+        createPopup("failPopup");
         registerOkButton();
         registerCloseButton();
     }

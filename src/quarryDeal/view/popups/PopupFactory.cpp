@@ -4,8 +4,11 @@
 #include "platform/ui/PopUpManager.h"
 #include "quarryDeal/config/PopupNames.h"
 #include "quarryDeal/view/popups/AdPopup.h"
+#include "quarryDeal/view/popups/CompletedPopup.h"
 #include "quarryDeal/view/popups/ErrorPopup.h"
+#include "quarryDeal/view/popups/FailPopup.h"
 #include "quarryDeal/view/popups/MaintenancePopup.h"
+#include "quarryDeal/view/popups/PausePopup.h"
 #include "quarryDeal/view/popups/StandInPopup.h"
 
 namespace quarryDeal::view {
@@ -70,6 +73,10 @@ std::string PopupFactory::layoutNameOf(const std::string& popupName) {
 PopupFactory::Maker PopupFactory::builtInMaker(const std::string& name) {
     if (name == PopupNames::ERROR_POPUP) return makerOf<ErrorPopup>();
     if (name == PopupNames::MAINTENANCE_POPUP) return makerOf<MaintenancePopup>();
+    if (name == PopupNames::MINIGAME_FAIL_POPUP) return makerOf<FailPopup>();
+    if (name == PopupNames::MINIGAME_PAUSE_POPUP) return makerOf<PausePopup>();
+    if (name == PopupNames::GAME_EXIT_POPUP) return makerOf<ExitGamePopup>();
+    if (name == PopupNames::COMPLETED_POPUP) return makerOf<CompletedPopup>();
     if (name == PopupNames::AD_POPUP) {
 #ifdef QD_RELEASE_BUILD
         return nullptr;

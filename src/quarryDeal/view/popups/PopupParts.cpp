@@ -1,0 +1,81 @@
+#include "quarryDeal/view/popups/PopupParts.h"
+
+#include "quarryDeal/config/GlobalConfig.h"
+#include "platform/display/Image.h"
+#include "quarryDeal/manager/LanguageManager.h"
+#include "quarryDeal/manager/MainAssetManager.h"
+#include "quarryDeal/view/Theme.h"
+
+namespace quarryDeal::view::popup_parts {
+
+using platform::display::DisplayObjectContainer;
+using platform::display::TextField;
+
+std::shared_ptr<DisplayObjectContainer> groupIn(const DisplayObjectContainer* parent, const std::string& name) {
+    if (!parent) return nullptr;
+    return std::dynamic_pointer_cast<DisplayObjectContainer>(parent->getChildByName(name));
+}
+
+std::shared_ptr<TextField> textIn(const DisplayObjectContainer* parent, const std::string& name) {
+    if (!parent) return nullptr;
+    return std::dynamic_pointer_cast<TextField>(parent->getChildByName(name));
+}
+
+std::shared_ptr<TextField> fillText(const DisplayObjectContainer* parent, const std::string& name,
+                                    const std::string& text, const std::string& fontName) {
+    auto field = textIn(parent, name);
+    if (!field) return nullptr;
+    field->setText(text);
+    field->setFontName(fontName);
+    field->setColor(0xFFFFFF);
+    field->setAutoScale(true);
+    field->setTouchable(false);
+    return field;
+}
+
+std::shared_ptr<platform::ui::Button> buttonIn(const DisplayObjectContainer* parent, const std::string& holderName,
+                                               const std::string& styleName, double width, double height,
+                                               const std::string& labelKey) {
+    auto holder = groupIn(parent, holderName);
+    if (!holder) return nullptr;
+    const double boxW = holder->width(), boxH = holder->height();
+    holder->removeChildren(0, -1, true);
+    const double w = width * config::GlobalConfig::SCALE_FACTOR, h = height * config::GlobalConfig::SCALE_FACTOR;
+    auto button = std::make_shared<platform::ui::Button>();
+    button->setStyleName(styleName);
+    button->setSize(w, h);
+    button->setPosition((boxW - w) / 2, (boxH - h) / 2);
+    if (!labelKey.empty()) button->setLabel(manager::LanguageManager::byKey(labelKey));
+    holder->addChild(button);
+    return button;
+}
+
+std::shared_ptr<platform::ui::Button> shareButtonIn(const DisplayObjectContainer* parent,
+                                                    const std::string& holderName, bool loggedIn) {
+    auto button = buttonIn(parent, holderName, loggedIn ? Theme::GREEN_BUTTON : Theme::FACEBOOK_BUTTON, 250, 58,
+                           loggedIn ? "button_share" : "");
+    if (!button) return nullptr;
+    button->setX(button->x() - 30);
+    if (loggedIn) {
+        if (auto sign = manager::MainAssetManager::instance().getTexture("fbook_icon")) {
+            auto image = std::make_shared<platform::display::Image>(sign);
+            image->setPosition(20, (button->height() - image->height()) / 2);
+            image->setTouchable(false);
+            button->addChild(image);
+        }
+        button->setLabelOffset(22, 0);
+    }
+    return button;
+}
+
+std::shared_ptr<platform::ui::Button> inviteButtonIn(const DisplayObjectContainer* parent,
+                                                     const std::string& holderName, bool loggedIn) {
+    if (loggedIn) return buttonIn(parent, holderName, Theme::GREEN_SMALL_BUTTON, 120, 40, "button_invite");
+    auto button = buttonIn(parent, holderName, Theme::FACEBOOK_BUTTON, 180, 60);
+    if (button)
+        button->setPosition(button->x() - 30 * config::GlobalConfig::SCALE_FACTOR,
+                            button->y() - 20 * config::GlobalConfig::SCALE_FACTOR);
+    return button;
+}
+
+}  // namespace quarryDeal::view::popup_parts

@@ -1,0 +1,46 @@
+// Small building blocks shared by the popups of the level flow.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/display/DisplayObjectContainer.h"
+#include "platform/display/TextField.h"
+#include "platform/ui/Button.h"
+
+namespace quarryDeal::view::popup_parts {
+
+// A child of `parent` by name, as a container / text field, or null.
+std::shared_ptr<platform::display::DisplayObjectContainer> groupIn(const platform::display::DisplayObjectContainer* parent,
+                                                                   const std::string& name);
+std::shared_ptr<platform::display::TextField> textIn(const platform::display::DisplayObjectContainer* parent,
+                                                     const std::string& name);
+
+// Writes `text` into the named text field in that font, white, shrunk to fit
+// its box; nothing when there is no such field. Gives the field.
+std::shared_ptr<platform::display::TextField> fillText(const platform::display::DisplayObjectContainer* parent,
+                                                       const std::string& name, const std::string& text,
+                                                       const std::string& fontName);
+
+// Empties the named holder and puts in it a button of the theme style, of
+// width × height design units (times the design scale), centred on the
+// holder's former box and labelled with the text of `labelKey` (none when
+// empty). Null when there is no such holder.
+std::shared_ptr<platform::ui::Button> buttonIn(const platform::display::DisplayObjectContainer* parent,
+                                               const std::string& holderName, const std::string& styleName,
+                                               double width, double height, const std::string& labelKey = "");
+
+// The share button of the end popups in that holder: 250 × 58, 30 units left
+// of its place; logged in to Facebook, a green button labelled "button_share"
+// with the Facebook sign at its left; otherwise the Facebook style, unlabelled.
+std::shared_ptr<platform::ui::Button> shareButtonIn(const platform::display::DisplayObjectContainer* parent,
+                                                    const std::string& holderName, bool loggedIn);
+
+// The invite button of the level popups: logged in, a small green button of
+// 120 × 40 labelled "button_invite"; otherwise the Facebook style, 180 × 60,
+// moved 30 × 20 design units up and to the left, unlabelled.
+std::shared_ptr<platform::ui::Button> inviteButtonIn(const platform::display::DisplayObjectContainer* parent,
+                                                     const std::string& holderName, bool loggedIn);
+
+}  // namespace quarryDeal::view::popup_parts

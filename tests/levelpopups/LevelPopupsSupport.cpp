@@ -1,0 +1,2 @@
+// The screens tests' fixture serves these tests too.
+#include "screens/ScreensTestSupport.cpp"
