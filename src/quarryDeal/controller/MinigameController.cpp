@@ -19,6 +19,7 @@
 #include "quarryDeal/event/GameEventDispatcher.h"
 #include "quarryDeal/manager/ComboManager.h"
 #include "quarryDeal/manager/JugglerManager.h"
+#include "quarryDeal/manager/LeaderboardManager.h"
 #include "quarryDeal/manager/MainAssetManager.h"
 #include "quarryDeal/manager/ObjectiveManager.h"
 #include "quarryDeal/manager/PointsManager.h"
@@ -89,6 +90,9 @@ MinigameController::Services defaultServices() {
     d.makeView = [] { return std::make_shared<testing::HeadlessMinigameView>(); };
     d.makeProgressManager = [] { return std::make_shared<manager::SaveProgressManager>(); };
     d.purchases = minigame_detail::makePurchaseManagerLink();
+    d.updateUserPosition = [](const std::string& levelName, const std::string& country, std::int32_t points) {
+        manager::LeaderboardManager::instance().updateUserPosition(levelName, country, points);
+    };
     d.loadSound = [](const std::string& asset) -> std::shared_ptr<platform::sound::Sound> {
         auto* group = manager::MainAssetManager::instance().group(SceneNames::MINIGAME_SCENE);
         return group ? group->getSound(asset) : nullptr;
