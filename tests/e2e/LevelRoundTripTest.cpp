@@ -68,16 +68,16 @@ Value storedProgress(const std::string& name) {
 
 TEST(LevelRoundTrip, AWonFirstLevelLeadsBackToTheMap) {
     // The console opens with its access character; the level is won with
-    // three stars; the outro popup's OK (the stand-in closes on it) is at the
-    // middle of its button, centred on the 1365-unit stage.
+    // three stars; the outro popup is left by its close button, at its top
+    // right corner on the 1365-unit stage.
     const Played run = play("won-level",
                          "wait 5\ntype `\ntype endGameWithStars win 3\nkey enter\nwait 3\n"
-                         "tap 682 517\nwait 4\n",
+                         "tap 1097 41\nwait 4\n",
                          1);
     ASSERT_EQ(run.exitCode, 0) << run.log;
     const auto level = run.at("scene: minigameScene area1 level_1");
     ASSERT_NE(level, std::string::npos) << run.log;
-    EXPECT_TRUE(run.has("\"minigameOutroPopup\" is shown by a stand-in popup"));
+    EXPECT_FALSE(run.has("\"minigameOutroPopup\" is shown by a stand-in popup"));
     const auto map = run.at("scene: mapScene area1");
     ASSERT_NE(map, std::string::npos) << "back to the map after the popup";
     EXPECT_GT(map, level);

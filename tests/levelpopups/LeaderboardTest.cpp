@@ -5,7 +5,7 @@
 #include "platform/app/Application.h"
 #include "quarryDeal/config/GlobalConfig.h"
 #include "quarryDeal/controller/MinigameController.h"
-#include "quarryDeal/interfaces/IProgressManager.h"
+#include "LevelPopupsSupport.h"
 #include "quarryDeal/manager/LeaderboardManager.h"
 #include "quarryDeal/manager/SaveProgressManager.h"
 #include "quarryDeal/model/Player.h"
@@ -16,32 +16,7 @@ using quarryDeal::config::GlobalConfig;
 using quarryDeal::manager::LeaderboardManager;
 using quarryDeal::manager::SaveProgressManager;
 using platform::Value;
-
-// The local progress store, recording requests; replies are sent by the test.
-class ScriptedStore : public quarryDeal::interfaces::IProgressManager {
-public:
-    void setHandleSyncData(bool) override {}
-    bool handleSyncData() const override { return false; }
-    void setHandleErrors(bool v) override { handleErrorsSet = v; }
-    bool handleErrors() const override { return handleErrorsSet; }
-    void getData(const std::string& name, const std::string& method, const Value& params, bool) override {
-        requests.push_back({name, method, params.clone(), _eventName});
-    }
-    void setRequestResponseEventName(const std::string& n) override { _eventName = n; }
-    std::string requestResponseEventName() const override { return _eventName; }
-    void clean() override {}
-
-    struct Sent {
-        std::string name, method;
-        Value params;
-        std::string replyEvent;
-    };
-    std::vector<Sent> requests;
-    bool handleErrorsSet = true;
-
-private:
-    std::string _eventName;
-};
+using levelpopups_test::ScriptedStore;
 
 class Leaderboards : public ::testing::Test {
 protected:

@@ -12,12 +12,13 @@ void LevelPopupsTest::TearDown() {
     ScreensTest::TearDown();
 }
 
-std::shared_ptr<quarryDeal::view::BasePopup> LevelPopupsTest::open(const std::string& name, const platform::Value& data) {
+std::shared_ptr<quarryDeal::view::BasePopup> LevelPopupsTest::open(const std::string& name, const platform::Value& data,
+                                                                   double seconds) {
     auto popup = make(name, data);
     if (!popup) return nullptr;
     ends.watch(*popup, clock);
     add(popup);
-    advance(1.5);
+    advance(seconds);
     return popup;
 }
 

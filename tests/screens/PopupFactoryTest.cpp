@@ -42,6 +42,8 @@ TEST_F(Factory, EveryNameIsMadeShownAndEnded) {
         ASSERT_EQ(hidden.entries.size(), 1u) << name;
         if (std::dynamic_pointer_cast<quarryDeal::view::StandInPopup>(popup))
             EXPECT_EQ(hidden.entries[0].exit, Value("close")) << name << ": a stand-in ends with close";
+        else if (name == PopupNames::MINIGAME_INTRO_POPUP)
+            EXPECT_TRUE(hidden.entries[0].exit.isNull()) << name << ": PLAY without lives leaves without an exit code";
         else if (name == PopupNames::COMPLETED_POPUP)
             EXPECT_EQ(hidden.entries[0].exit, Value("close")) << name << ": share without Facebook closes";
         else

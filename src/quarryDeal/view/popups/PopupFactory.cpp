@@ -8,6 +8,8 @@
 #include "quarryDeal/view/popups/ErrorPopup.h"
 #include "quarryDeal/view/popups/FailPopup.h"
 #include "quarryDeal/view/popups/MaintenancePopup.h"
+#include "quarryDeal/view/popups/MinigameIntroPopup.h"
+#include "quarryDeal/view/popups/MinigameOutroPopup.h"
 #include "quarryDeal/view/popups/PausePopup.h"
 #include "quarryDeal/view/popups/StandInPopup.h"
 
@@ -73,6 +75,8 @@ std::string PopupFactory::layoutNameOf(const std::string& popupName) {
 PopupFactory::Maker PopupFactory::builtInMaker(const std::string& name) {
     if (name == PopupNames::ERROR_POPUP) return makerOf<ErrorPopup>();
     if (name == PopupNames::MAINTENANCE_POPUP) return makerOf<MaintenancePopup>();
+    if (name == PopupNames::MINIGAME_INTRO_POPUP) return makerOf<MinigameIntroPopup>();
+    if (name == PopupNames::MINIGAME_OUTRO_POPUP) return makerOf<MinigameOutroPopup>();
     if (name == PopupNames::MINIGAME_FAIL_POPUP) return makerOf<FailPopup>();
     if (name == PopupNames::MINIGAME_PAUSE_POPUP) return makerOf<PausePopup>();
     if (name == PopupNames::GAME_EXIT_POPUP) return makerOf<ExitGamePopup>();

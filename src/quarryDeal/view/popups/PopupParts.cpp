@@ -2,9 +2,15 @@
 
 #include "quarryDeal/config/GlobalConfig.h"
 #include "platform/display/Image.h"
+#include "platform/ui/UiEvents.h"
+#include "quarryDeal/config/LayerNames.h"
+#include "quarryDeal/config/PopupNames.h"
+#include "quarryDeal/manager/FacebookManager.h"
 #include "quarryDeal/manager/LanguageManager.h"
 #include "quarryDeal/manager/MainAssetManager.h"
+#include "quarryDeal/model/ObjectiveNames.h"
 #include "quarryDeal/view/Theme.h"
+#include "quarryDeal/view/popups/PopupFactory.h"
 
 namespace quarryDeal::view::popup_parts {
 
@@ -22,12 +28,12 @@ std::shared_ptr<TextField> textIn(const DisplayObjectContainer* parent, const st
 }
 
 std::shared_ptr<TextField> fillText(const DisplayObjectContainer* parent, const std::string& name,
-                                    const std::string& text, const std::string& fontName) {
+                                    const std::string& text, const std::string& fontName, bool white) {
     auto field = textIn(parent, name);
     if (!field) return nullptr;
     field->setText(text);
     field->setFontName(fontName);
-    field->setColor(0xFFFFFF);
+    if (white) field->setColor(0xFFFFFF);
     field->setAutoScale(true);
     field->setTouchable(false);
     return field;
@@ -50,6 +56,19 @@ std::shared_ptr<platform::ui::Button> buttonIn(const DisplayObjectContainer* par
     return button;
 }
 
+std::vector<model::ObjectivePtr> displayOrder(const std::vector<model::ObjectivePtr>& objectives) {
+    auto behind = [](const model::ObjectivePtr& o) {
+        return o && (o->name() == model::ObjectiveNames::OBJECTIVE_COLLECT_ALL ||
+                     o->name() == model::ObjectiveNames::OBJECTIVE_FINISH_IN_TIME);
+    };
+    std::vector<model::ObjectivePtr> ordered;
+    for (const auto& o : objectives)
+        if (o && !behind(o)) ordered.push_back(o);
+    for (const auto& o : objectives)
+        if (behind(o)) ordered.push_back(o);
+    return ordered;
+}
+
 std::shared_ptr<platform::ui::Button> shareButtonIn(const DisplayObjectContainer* parent,
                                                     const std::string& holderName, bool loggedIn) {
     auto button = buttonIn(parent, holderName, loggedIn ? Theme::GREEN_BUTTON : Theme::FACEBOOK_BUTTON, 250, 58,
@@ -69,13 +88,26 @@ std::shared_ptr<platform::ui::Button> shareButtonIn(const DisplayObjectContainer
 }
 
 std::shared_ptr<platform::ui::Button> inviteButtonIn(const DisplayObjectContainer* parent,
-                                                     const std::string& holderName, bool loggedIn) {
-    if (loggedIn) return buttonIn(parent, holderName, Theme::GREEN_SMALL_BUTTON, 120, 40, "button_invite");
-    auto button = buttonIn(parent, holderName, Theme::FACEBOOK_BUTTON, 180, 60);
+                                                     const std::string& holderName, std::function<void()> onTap,
+                                                     const platform::Lifetime& owner) {
+    std::shared_ptr<platform::ui::Button> button;
+    if (manager::FacebookManager::instance().isFBAutenticated()) {
+        button = buttonIn(parent, holderName, Theme::GREEN_SMALL_BUTTON, 120, 40, "button_invite");
+    } else {
+        button = buttonIn(parent, holderName, Theme::FACEBOOK_BUTTON, 180, 60);
+        if (button)
+            button->setPosition(button->x() - 30 * config::GlobalConfig::SCALE_FACTOR,
+                                button->y() - 20 * config::GlobalConfig::SCALE_FACTOR);
+    }
     if (button)
-        button->setPosition(button->x() - 30 * config::GlobalConfig::SCALE_FACTOR,
-                            button->y() - 20 * config::GlobalConfig::SCALE_FACTOR);
+        button->addEventListener(
+            platform::ui::UiEvents::TRIGGERED, [onTap = std::move(onTap)](platform::Event&) { onTap(); }, owner);
     return button;
+}
+
+void openInvitePopup() {
+    PopupFactory::instance().openPopup(config::PopupNames::INVITE_POPUP, platform::Value::object(),
+                                       config::LayerNames::DEFAULT_POPUP_LAYER);
 }
 
 }  // namespace quarryDeal::view::popup_parts
