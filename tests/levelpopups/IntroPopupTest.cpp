@@ -106,6 +106,23 @@ TEST_F(Intro, ListsTheObjectivesWithTheirTargetsAndStarButtons) {
     shoot("minigameIntroPopup");
 }
 
+TEST_F(Intro, LongPressesOnStarsAndBoostersOpenTimedTooltips) {
+    auto popup = openIntro(3);
+    ASSERT_TRUE(popup);
+    for (const auto& origin : std::vector<platform::display::DisplayObjectPtr>{popup->starButtons()[0],
+                                                                               popup->boosterViews()[0]->toggle()}) {
+        const auto r = origin->getBounds(nullptr);
+        touch(platform::display::TouchPhase::Began, r.x + r.width / 2, r.y + r.height / 2);
+        advance(0.6);
+        touch(platform::display::TouchPhase::Ended, r.x + r.width / 2, r.y + r.height / 2);
+        ASSERT_TRUE(quarryDeal::view::ButtonCallout::openCallout());
+        advance(3.1);
+        EXPECT_FALSE(quarryDeal::view::ButtonCallout::openCallout()) << "closes by itself after 3 s";
+    }
+    EXPECT_TRUE(ends.entries.empty());
+    EXPECT_EQ(coins(), 250) << "a long press is no tap";
+}
+
 TEST_F(Intro, ABoosterIsPaidWhenSwitchedOnAndGivenBackWhenSwitchedOff) {
     auto popup = openIntro(3);
     ASSERT_TRUE(popup);

@@ -18,6 +18,8 @@
 #include "quarryDeal/model/ShopDataProvider.h"
 #include "quarryDeal/model/ShopItemDescription.h"
 #include "quarryDeal/utils/ParseHelper.h"
+#include "quarryDeal/view/ButtonCallout.h"
+#include "quarryDeal/view/CalloutFactory.h"
 #include "quarryDeal/view/Theme.h"
 #include "quarryDeal/view/popups/LeaderboardItemView.h"
 #include "quarryDeal/view/popups/PopupBoosterView.h"
@@ -88,6 +90,16 @@ void MinigameIntroPopup::makeStars() {
             button->setDefaultSkin(picture);
             button->setPosition(x, y);
             group->addChildAt(button, 0);
+            button->setLongPressEnabled(true);
+            std::weak_ptr<platform::ui::Button> weak = button;
+            button->addEventListener(
+                platform::ui::UiEvents::LONG_PRESS,
+                [weak](platform::Event&) {
+                    if (auto b = weak.lock())
+                        ButtonCallout::showTimed(CalloutFactory::instance().bigText(LanguageManager::byKey(b->name())),
+                                                 b, "down", false);
+                },
+                lifetime());
             _starButtons.push_back(button);
         }
         parts::fillText(group.get(), "innerTextField", LanguageManager::byKey(objective->name()),

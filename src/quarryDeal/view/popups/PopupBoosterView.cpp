@@ -5,10 +5,13 @@
 #include "platform/ui/UiEvents.h"
 #include "quarryDeal/config/FontNames.h"
 #include "quarryDeal/config/GlobalConfig.h"
+#include "quarryDeal/manager/LanguageManager.h"
 #include "quarryDeal/manager/MainAssetManager.h"
 #include "quarryDeal/manager/PurchaseManager.h"
 #include "quarryDeal/model/BoosterNames.h"
 #include "quarryDeal/utils/Analytics.h"
+#include "quarryDeal/view/ButtonCallout.h"
+#include "quarryDeal/view/CalloutFactory.h"
 #include "quarryDeal/view/popups/PopupParts.h"
 
 namespace quarryDeal::view {
@@ -53,6 +56,17 @@ PopupBoosterView::PopupBoosterView(std::shared_ptr<DisplayObjectContainer> group
                                             platform::filters::ColorMatrixFilter().desaturate()));
     _toggle->setDisabledSkin(grey);
     _toggle->addEventListener(platform::ui::UiEvents::TRIGGERED, [this](platform::Event&) { onTap(); }, _lifetime);
+    _toggle->setLongPressEnabled(true);
+    _toggle->addEventListener(
+        platform::ui::UiEvents::LONG_PRESS,
+        [this](platform::Event&) {
+            const std::string name = itemName();
+            ButtonCallout::showTimed(
+                CalloutFactory::instance().withHeaderBig(manager::LanguageManager::byKey(name + "_soft_tooltipHeader"),
+                                                         manager::LanguageManager::byKey(name + "_soft_tooltipDescription")),
+                _toggle, "up", false);
+        },
+        _lifetime);
     if (auto holder = popup_parts::groupIn(_group.get(), "active")) {
         holder->removeChildren(0, -1, true);
         holder->addChild(_toggle);
