@@ -245,4 +245,25 @@ TEST_F(Intro, AsksForTheLevelsBoardAndFillsARowPerEntry) {
     EXPECT_EQ(name->text(), "F2");
 }
 
+TEST_F(Intro, AFriendsHeartSendsOneLifeAndThePlayersRowHasNone) {
+    auto popup = openIntro(3);
+    ASSERT_TRUE(popup);
+    Value friendRow = Value::object({{"x_na", "Ann"}, {"pT", 50}, {"x_can_send", Value::array({1, 3})}, {"x_fid", "u7"}});
+    Value playerRow = Value::object({{"pT", 40}, {"player", true}, {"x_can_send", Value::array({3})}});
+    store->dispatchEventWith("level_3:area2", false,
+                             Value::object({{"ex", 0}, {"res", Value::array({friendRow, playerRow})}}));
+    const auto& heart = popup->rows()[0]->heartButton();
+    ASSERT_TRUE(heart && popup->rows()[1]->heartButton());
+    EXPECT_FALSE(popup->rows()[1]->heartButton()->visible());
+    ASSERT_TRUE(heart->visible());
+    store->requests.clear();
+    tap(*heart);
+    tap(*heart);
+    ASSERT_EQ(store->requests.size(), 1u);
+    EXPECT_EQ(store->requests[0].name, "SendNotification");
+    EXPECT_EQ(store->requests[0].params.get("dst_user").asString(), "u7");
+    EXPECT_EQ(store->requests[0].params.get("item_type").asInt(), 3);
+    EXPECT_FALSE(heart->visible());
+}
+
 }  // namespace

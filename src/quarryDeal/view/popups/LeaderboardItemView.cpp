@@ -11,6 +11,8 @@
 #include "quarryDeal/manager/SaveProgressManager.h"
 #include "quarryDeal/model/ShopDataProvider.h"
 #include "quarryDeal/model/ShopItemDescription.h"
+#include "quarryDeal/view/ButtonCallout.h"
+#include "quarryDeal/view/CalloutFactory.h"
 #include "quarryDeal/view/popups/PopupParts.h"
 
 namespace quarryDeal::view {
@@ -86,6 +88,17 @@ void LeaderboardItemView::initWithData(const model::LeaderboardEntryPtr& entry, 
         _heart->setVisible(entry->getSendableEnergy());
         _heart->addEventListener(
             platform::ui::UiEvents::TRIGGERED, [this](platform::Event&) { sendLife(); }, _lifetime);
+        // The tooltip opens on hover; ButtonCallout closes it on the heart's
+        // next up or down state.
+        _heart->addEventListener(
+            platform::ui::UiEvents::STATE_CHANGE,
+            [this](platform::Event& e) {
+                if (e.data().asString() == "hover" && _heart)
+                    ButtonCallout::show(
+                        CalloutFactory::instance().smallText(manager::LanguageManager::byKey("leader_board_send_life")),
+                        _heart, "right", false);
+            },
+            _lifetime);
         holder->addChild(_heart);
     }
 }
