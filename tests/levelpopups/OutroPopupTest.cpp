@@ -3,8 +3,10 @@
 // the balance told to the top bar, and its exits.
 #include "LevelPopupsSupport.h"
 #include "platform/display/TextField.h"
+#include "platform/particles/ParticleSystem.h"
 #include "quarryDeal/config/GameSettings.h"
 #include "quarryDeal/config/PopupNames.h"
+#include "quarryDeal/manager/JugglerManager.h"
 #include "quarryDeal/manager/LeaderboardManager.h"
 #include "quarryDeal/model/CountryData.h"
 #include "quarryDeal/model/LevelData.h"
@@ -200,6 +202,38 @@ INSTANTIATE_TEST_SUITE_P(
         Sequence{"goalAndTimeWithoutPoints", true, false, true, 20, 0, 20, 0, {true, false, true},
                  {"1_StarResult_02", "2_StarResult_02"}, {"20", "0", "20", "0", "40"}, 2}),
     [](const auto& info) { return std::string(info.param.what); });
+
+// The sparkle systems beside the stars, in the stars' groups.
+std::vector<std::shared_ptr<platform::particles::ParticleSystem>> bursts(const MinigameOutroPopup& p) {
+    std::vector<std::shared_ptr<platform::particles::ParticleSystem>> out;
+    for (int slot = 0; slot < 3; ++slot) {
+        auto star = p.fullStar(slot);
+        auto group = star ? star->parent() : nullptr;
+        for (int i = 0; group && i < group->numChildren(); ++i)
+            if (auto system = std::dynamic_pointer_cast<platform::particles::ParticleSystem>(group->getChildAt(i)))
+                out.push_back(system);
+    }
+    return out;
+}
+
+TEST_F(Outro, EachLitStarSparklesInItsSecondAndTheSparklesGoWhenTheyHaveDied) {
+    // The level's clock runs on under its outro.
+    auto& clocks = quarryDeal::manager::JugglerManager::instance();
+    clocks.attach(clocks.minigame());
+    quarryDeal::model::LevelData::lastPointsAwarded = {20, 20, 0};
+    auto popup = openOutro(won({goal(true, 20), points(true, 20), time(false, 0)}, 0));
+    ASSERT_TRUE(popup);
+    auto systems = bursts(*popup);
+    ASSERT_EQ(systems.size(), 2u) << "one burst per lit star";
+    advance(0.1);
+    EXPECT_TRUE(systems[0]->isEmitting());
+    EXPECT_FALSE(systems[1]->isEmitting()) << "the second star's burst waits for its second";
+    advance(1.0);
+    EXPECT_TRUE(systems[1]->isEmitting());
+    EXPECT_GT(systems[1]->numParticles(), 0);
+    advance(10);
+    EXPECT_TRUE(bursts(*popup).empty()) << "stopped, cleared and removed once their particles died";
+}
 
 TEST_F(Outro, LeavingDuringTheDropInStartsNothingButTellsTheBalance) {
     quarryDeal::model::LevelData::lastPointsAwarded = {20, 0, 0};

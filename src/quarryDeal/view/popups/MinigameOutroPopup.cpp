@@ -22,6 +22,7 @@
 #include "quarryDeal/utils/ParseHelper.h"
 #include "quarryDeal/view/RootClock.h"
 #include "quarryDeal/view/Theme.h"
+#include "quarryDeal/view/minigame/BoardEffects.h"
 #include "quarryDeal/view/popups/LeaderboardItemView.h"
 #include "quarryDeal/view/popups/PopupParts.h"
 
@@ -233,6 +234,35 @@ void MinigameOutroPopup::lightStar(int slot, int k) {
             .play(sound);
     });
     rootClock()->add(grow);
+    burstAt(*star, k);
+}
+
+void MinigameOutroPopup::burstAt(const platform::display::DisplayObject& star, int k) {
+    auto parent = star.parent();
+    auto burst = makeParticles(STAR_BURST, STAR_BURST_TEXTURE);
+    if (!parent || !burst) return;
+    burst->setSpeed(STAR_BURST_SPEED);
+    burst->setPosition(star.x(), star.y());
+    parent->addChild(burst);
+    const auto& clock = manager::JugglerManager::instance().minigame();
+    clock->add(burst);
+    std::weak_ptr<platform::particles::ParticleSystem> weak = burst;
+    // Once its last particle has died it goes.
+    burst->addEventListener(
+        platform::display::DisplayEvents::COMPLETE,
+        [weak](platform::Event&) {
+            auto system = weak.lock();
+            if (!system) return;
+            system->stop(true);
+            manager::JugglerManager::instance().minigame()->remove(system.get());
+            system->removeFromParent(true);
+        },
+        _sequence);
+    clock->delayedCall(
+        [weak] {
+            if (auto system = weak.lock()) system->start(STAR_BURST_EMIT_S);
+        },
+        k * STAR_DURATION, &_sequence);
 }
 
 void MinigameOutroPopup::roll(Counter c, double to, double delay) {

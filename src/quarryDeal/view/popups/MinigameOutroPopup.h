@@ -35,6 +35,10 @@ public:
     static constexpr const char* UPDATE_SOFT_CURRENCY = "UPDATE_SOFT_CURRENCY";
     static constexpr const char* STAR_SOUND_SUFFIX = "_StarResult_02";
     static constexpr double STAR_DURATION = 1.0;  // seconds, also the spacing of the steps
+    // The sparkles of a star lighting up, on the "minigame" clock.
+    static constexpr const char* STAR_BURST = "star_burst_particle";
+    static constexpr const char* STAR_BURST_TEXTURE = "sparkling_particle";
+    static constexpr double STAR_BURST_SPEED = 130, STAR_BURST_EMIT_S = 0.2;
     static constexpr double COUNTER_DURATION = 0.3;
     static constexpr double COUNTER_STEP = 0.1;
 
@@ -70,6 +74,7 @@ private:
     void makeInviteButton();
     void startSequence();
     void lightStar(int slot, int k);
+    void burstAt(const platform::display::DisplayObject& star, int k);
     void roll(Counter c, double to, double delay);
     void tellBalance() const;
 
