@@ -67,23 +67,9 @@ std::shared_ptr<HeadlessCardView> HeadlessMinigameView::makeView(const CardPtr& 
     return std::make_shared<HeadlessCardView>(card);
 }
 
-const model::CardList& HeadlessMinigameView::boardList() const {
-    if (_boardListStale) {
-        _boardList.clear();
-        _boardList.reserve(_boardCards.size());
-        for (const auto& v : _boardCards) _boardList.push_back(v->cardReference());
-        _boardListStale = false;
-    }
-    return _boardList;
-}
-
-std::size_t HeadlessMinigameView::boardPosition(const CardViewPtr& view) const {
-    return static_cast<std::size_t>(std::find(_boardCards.begin(), _boardCards.end(), view) - _boardCards.begin());
-}
-
 void HeadlessMinigameView::removeFromBoard(const CardViewPtr& view) {
     _boardCards.erase(std::remove(_boardCards.begin(), _boardCards.end(), view), _boardCards.end());
-    _boardListStale = true;
+    _cover.boardChanged();
 }
 
 std::shared_ptr<HeadlessCardView> HeadlessMinigameView::boardViewOf(const CardPtr& card) const {
@@ -109,7 +95,7 @@ void HeadlessMinigameView::registerShopItems(std::shared_ptr<model::ShopItemDesc
 void HeadlessMinigameView::initCardsView(const model::CardList& board, const CardPtr& hand, const CardPtr& jocker) {
     record("initCardsView", Value::object({{"board", board.size()}, {"hand", cardArg(hand)}, {"jocker", cardArg(jocker)}}));
     _boardCards.clear();
-    _boardListStale = true;
+    _cover.boardChanged();
     for (const auto& card : board) {
         if (!card->isSpecialCard) card->specialType = model::SpecialTypes::SPECIAL_TYPE_NONE;
         auto view = makeView(card);
@@ -117,7 +103,7 @@ void HeadlessMinigameView::initCardsView(const model::CardList& board, const Car
         _boardCards.push_back(view);
     }
     // Board places stay put for the whole level: measure the cover once.
-    _coverRule.precompute(board);
+    _cover.precompute();
 
     // Each card shows when its own motion starts; BOARD_READY once the last has landed.
     for (std::size_t i = 0; i < _boardCards.size(); ++i) {
@@ -154,22 +140,18 @@ void HeadlessMinigameView::updateJockerView(const CardPtr& jocker) {
 
 // ---------------------------------------------------------- cover queries
 
-bool HeadlessMinigameView::isCardOnTop(const CardPtr& card) const {
-    return !card || _coverRule.isCardOnTop(boardList(), *card);
-}
+bool HeadlessMinigameView::isCardOnTop(const CardPtr& card) const { return _cover.isCardOnTop(card); }
 
 CardViewList HeadlessMinigameView::getCardsBelowCard(const CardViewPtr& view) const {
-    CardViewList below;
-    for (std::size_t i : _coverRule.getCardsBelowCard(boardList(), boardPosition(view))) below.push_back(_boardCards[i]);
-    return below;
+    return _cover.getCardsBelowCard(view);
 }
 
 int HeadlessMinigameView::countBlockingCards(const CardPtr& card, const std::string& kind) const {
-    return card ? _coverRule.countBlockingCards(boardList(), *card, kind) : 0;
+    return _cover.countBlockingCards(card, kind);
 }
 
 bool HeadlessMinigameView::isCardBlockedBythisCard(const CardPtr& card, const CardPtr& other) const {
-    return card && other && _coverRule.isCardBlockedBythisCard(boardList(), *card, *other);
+    return _cover.isCardBlockedBythisCard(card, other);
 }
 
 CardViewPtr HeadlessMinigameView::getCardViewForCard(const CardPtr& card) const {
@@ -319,7 +301,7 @@ CardViewPtr HeadlessMinigameView::pudBoardCardBack(const CardPtr& card, const Ca
     CardViewPtr view = _handView && _handView->cardReference() == card ? _handView : makeView(card);
     const std::size_t at = view::undoInsertPosition(_boardCards, card->index());
     _boardCards.insert(_boardCards.begin() + static_cast<std::ptrdiff_t>(at), view);
-    _boardListStale = true;
+    _cover.boardChanged();
     _handView = makeView(newHand);
     return view;
 }
@@ -398,10 +380,8 @@ void HeadlessMinigameView::removeHighlightFromCards() {
 
 void HeadlessMinigameView::darkenBoardCards() {
     record("darkenBoardCards");
-    const model::CardList cards = boardList();
-    for (std::size_t i = 0; i < cards.size(); ++i)
-        if (cards[i]->isActive && !_coverRule.isCardOnTop(cards, *cards[i]))
-            std::static_pointer_cast<HeadlessCardView>(_boardCards[i])->darkened = true;
+    for (std::size_t i : _cover.coveredFaceUp())
+        std::static_pointer_cast<HeadlessCardView>(_boardCards[i])->darkened = true;
 }
 
 // ------------------------------------------------------- end of the level
@@ -467,13 +447,11 @@ void HeadlessMinigameView::clean() {
     _lifetime.reset();
     removeEventListeners();
     _boardCards.clear();
-    _boardList.clear();
-    _boardListStale = true;
+    _cover.forget();
     _handView.reset();
     _jockerView.reset();
     _cardsItem.reset();
     _jockerItem.reset();
-    _coverRule.forgetPrecomputed();
 }
 
 }  // namespace quarryDeal::testing

@@ -15,7 +15,7 @@
 #include "platform/core/Value.h"
 #include "platform/events/EventDispatcher.h"
 #include "quarryDeal/interfaces/IMinigameView.h"
-#include "quarryDeal/view/CoverRule.h"
+#include "quarryDeal/view/minigame/BoardList.h"
 
 namespace quarryDeal::testing {
 
@@ -145,7 +145,6 @@ public:
     const Call* lastCall(const std::string& operation) const;
     void clearCalls() { _calls.clear(); }
 
-    const view::CoverRule& coverRule() const { return _coverRule; }
     interfaces::CardViewPtr handView() const { return _handView; }
     interfaces::CardViewPtr jockerView() const { return _jockerView; }
     // The board view of a card, or null.
@@ -168,10 +167,6 @@ private:
     void record(const std::string& operation, platform::Value args = {});
     // Runs `fn` on the clock after `seconds`, at the earliest on its next advance.
     void after(double seconds, std::function<void()> fn);
-    // The cards of the board list, kept until the list changes (every
-    // cover query reads it).
-    const model::CardList& boardList() const;
-    std::size_t boardPosition(const interfaces::CardViewPtr& view) const;
     void removeFromBoard(const interfaces::CardViewPtr& view);
     std::shared_ptr<HeadlessCardView> makeView(const model::CardPtr& card) const;
     bool boardTouch(const model::CardPtr& card, const char* eventName);
@@ -179,12 +174,10 @@ private:
 
     std::shared_ptr<platform::anim::Juggler> _clock;
     platform::Lifetime _lifetime;
-    view::CoverRule _coverRule;
     std::vector<Call> _calls;
 
     interfaces::CardViewList _boardCards;
-    mutable model::CardList _boardList;
-    mutable bool _boardListStale = true;
+    view::BoardCover _cover{_boardCards};
     interfaces::CardViewPtr _handView;
     interfaces::CardViewPtr _jockerView;
     std::shared_ptr<model::ShopItemDescription> _cardsItem;

@@ -326,7 +326,7 @@ void MinigameView::initCardsView(const model::CardList& board, const CardPtr& ha
         views.push_back(view);
     }
     // Board places stay put for the whole level: measure the cover once.
-    _coverRule.precompute(boardList());
+    _cover.precompute();
 
     if (_deal) _deal->clean();
     const auto spawn = node(SPAWNING_POINT);
@@ -399,38 +399,22 @@ void MinigameView::updateJockerView(const CardPtr& jocker) {
 
 // ---------------------------------------------------------- cover queries
 
-const model::CardList& MinigameView::boardList() const {
-    if (_boardListStale) {
-        _boardList.clear();
-        for (const auto& v : _boardCards) _boardList.push_back(v->cardReference());
-        _boardListStale = false;
-    }
-    return _boardList;
-}
-
 CardViewRef MinigameView::boardViewOf(const CardPtr& card) const {
     for (const auto& v : _boardCards)
         if (v->cardReference() == card) return asCard(v);
     return nullptr;
 }
 
-bool MinigameView::isCardOnTop(const CardPtr& card) const {
-    return !card || _coverRule.isCardOnTop(boardList(), *card);
-}
+bool MinigameView::isCardOnTop(const CardPtr& card) const { return _cover.isCardOnTop(card); }
 
-CardViewList MinigameView::getCardsBelowCard(const CardViewPtr& view) const {
-    const auto at = static_cast<std::size_t>(std::find(_boardCards.begin(), _boardCards.end(), view) - _boardCards.begin());
-    CardViewList below;
-    for (std::size_t i : _coverRule.getCardsBelowCard(boardList(), at)) below.push_back(_boardCards[i]);
-    return below;
-}
+CardViewList MinigameView::getCardsBelowCard(const CardViewPtr& view) const { return _cover.getCardsBelowCard(view); }
 
 int MinigameView::countBlockingCards(const CardPtr& card, const std::string& kind) const {
-    return card ? _coverRule.countBlockingCards(boardList(), *card, kind) : 0;
+    return _cover.countBlockingCards(card, kind);
 }
 
 bool MinigameView::isCardBlockedBythisCard(const CardPtr& card, const CardPtr& other) const {
-    return card && other && _coverRule.isCardBlockedBythisCard(boardList(), *card, *other);
+    return _cover.isCardBlockedBythisCard(card, other);
 }
 
 CardViewPtr MinigameView::getCardViewForCard(const CardPtr& card) const {
@@ -701,10 +685,8 @@ void MinigameView::removeHighlightFromCards() {
 }
 
 void MinigameView::darkenBoardCards() {
-    const model::CardList& cards = boardList();
-    for (std::size_t i = 0; i < cards.size(); ++i)
-        if (cards[i]->isActive && !_coverRule.isCardOnTop(cards, *cards[i]))
-            if (auto card = asCard(_boardCards[i])) card->darken();
+    for (std::size_t i : _cover.coveredFaceUp())
+        if (auto card = asCard(_boardCards[i])) card->darken();
 }
 
 // ------------------------------------------------------- end of the level
@@ -785,8 +767,7 @@ void MinigameView::clean() {
     for (const auto& v : _boardCards)
         if (auto card = asCard(v)) card->clean();
     _boardCards.clear();
-    _boardList.clear();
-    boardChanged();
+    _cover.forget();
     if (_deal) _deal->clean();
     _deal.reset();
     if (_finish) _finish->clean();
@@ -810,7 +791,6 @@ void MinigameView::clean() {
     _deck = _jockerSlot = _counterBadge = _shadow = nullptr;
     _deckCounter = _jockerCounter = nullptr;
     _cardsItem = _jockerItem = nullptr;
-    _coverRule.forgetPrecomputed();
 }
 
 }  // namespace quarryDeal::view

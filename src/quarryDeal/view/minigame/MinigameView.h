@@ -20,7 +20,7 @@
 #include "platform/ui/Button.h"
 #include "quarryDeal/interfaces/IMinigameView.h"
 #include "quarryDeal/view/BaseView.h"
-#include "quarryDeal/view/CoverRule.h"
+#include "quarryDeal/view/minigame/BoardList.h"
 #include "quarryDeal/view/minigame/CardView.h"
 
 namespace quarryDeal::view {
@@ -177,15 +177,13 @@ private:
     void makeHand(const model::CardPtr& card);
     void removeFromBoard(const CardViewRef& view);
     static CardViewRef asCard(const interfaces::CardViewPtr& view);
-    const model::CardList& boardList() const;
-    void boardChanged() { _boardListStale = true; }
+    void boardChanged() { _cover.boardChanged(); }
     void slide(const platform::ui::ButtonPtr& button, double toY, double delay,
                platform::anim::TransitionFn ease, std::function<void()> done);
     // Runs `fn` on the clock, at the earliest on its next advance.
     void later(std::function<void()> fn);
 
     platform::Lifetime _lifetime;
-    CoverRule _coverRule;
     std::shared_ptr<platform::display::DisplayObjectContainer> _scene;
     std::shared_ptr<platform::display::Image> _background;
     std::shared_ptr<platform::display::Sprite> _boards, _effects;
@@ -202,8 +200,7 @@ private:
     std::shared_ptr<model::ShopItemDescription> _cardsItem, _jockerItem;
 
     interfaces::CardViewList _boardCards;
-    mutable model::CardList _boardList;
-    mutable bool _boardListStale = true;
+    BoardCover _cover{_boardCards};
 };
 
 }  // namespace quarryDeal::view
