@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/app/Application.h"
 #include "platform/sound/SoundManager.h"
 #include "platform/ui/UiEvents.h"
 #include "quarryDeal/config/FontNames.h"
@@ -160,6 +161,8 @@ void MinigameOutroPopup::onOkButtonHandler() {
         BasePopup::onOkButtonHandler();
         return;
     }
+    // A share leaves the game's screen: out of full screen first.
+    platform::app::Application::instance().requestNormalDisplay();
     auto& facebook = manager::FacebookManager::instance();
     if (!facebook.isFBAutenticated()) {
         config::GlobalConfig::askFBConnect = true;
