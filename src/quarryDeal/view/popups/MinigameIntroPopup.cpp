@@ -37,6 +37,10 @@ using model::ObjectiveNames;
 using platform::Value;
 namespace parts = popup_parts;
 
+namespace {
+constexpr double UNBOUNDED_WIDTH = 4096;
+}  // namespace
+
 MinigameIntroPopup::MinigameIntroPopup(Value data) : BasePopup(std::move(data)) {
     _level = this->data().get("levelDefinition").as<model::LevelDefinition>();
     if (!_level) _level = std::make_shared<model::LevelDefinition>();
@@ -71,11 +75,13 @@ void MinigameIntroPopup::fillLevelNumber() {
     const double width = number->textBounds().width;
     auto title = std::make_shared<platform::display::TextField>(width * 2, 30, LanguageManager::byKey("level"),
                                                                 FontNames::BUTTONS_POPUPS_OUTLINE_PURPLE, 24, 0xFFFFFF);
-    // One line, its box at least as wide as the word in every language,
-    // centred where the twice-the-number box would be.
+    // One line, its box at least twice the number's width and as wide as
+    // the word in every language.
     title->setWordWrap(false);
     title->setHAlign(platform::display::HAlign::Center);
-    const double centre = number->x() - (width / 2 + 4) + width;
+    // Over the number's text where it ends up (4 right).
+    const double centre = number->x() + 4 + number->textBounds().x + width / 2;
+    title->setBoxSize(UNBOUNDED_WIDTH, 30);  // measured on one line
     const double box = std::max(width * 2, title->textBounds().width + 8);
     title->setBoxSize(box, 30);
     title->setPosition(centre - box / 2, number->y() - 30);

@@ -58,6 +58,7 @@ MinigameOutroPopup::MinigameOutroPopup(Value data) : BasePopup(std::move(data)) 
     _result = this->data().get("result").as<model::MinigameResult>();
     if (!_result) _result = std::make_shared<model::MinigameResult>();
     if (!createPopup(LAYOUT)) return;
+    setHeader(HEADER_KEY);
     const auto* root = content().get();
     if (auto number = parts::fillText(root, "levelNumber",
                                       LanguageManager::byKey("level") + " " + std::to_string(_result->globalLevelNumber),
