@@ -58,6 +58,8 @@ protected:
     static void SetUpTestSuite() {
         LevelPopupsTest::SetUpTestSuite();
         auto& assets = quarryDeal::manager::MainAssetManager::instance();
+        if (assets.hasTexture(quarryDeal::view::MinigameView::BACKGROUND) && assets.hasTexture("cards_Deck")) return;
+        platform::app::Application::instance().setAppDirectory(QD_TEST_APP_DIR);
         assets.preloadAssetsBySceneName("minigameScene");
         for (int turns = 0; platform::app::Application::instance().hasPendingTasks() && turns < 100000; ++turns)
             platform::app::Application::instance().runTasks();
@@ -153,10 +155,14 @@ protected:
         const auto stageBox = Rectangle(0, 0, width, 768);
         EXPECT_TRUE(inside(stageBox, board->tableBackground()->getBounds(nullptr)))
             << "the table background covers the stage";
+        ASSERT_TRUE(board->handCardView() && board->handCardView()->view());
         const auto hand = board->handCardView()->view()->getBounds(nullptr);
         for (const auto& control : {board->endGameButton(), board->buyCardsButton(), board->buyJockerButton()}) {
             ASSERT_TRUE(control->visible());
-            EXPECT_FALSE(overlap(control->getBounds(nullptr), hand)) << control->label() << " lies over the hand card";
+            const auto box = control->getBounds(nullptr);
+            EXPECT_FALSE(overlap(box, hand)) << control->label() << " lies over the hand card: " << box.x << "," << box.y
+                                             << " " << box.width << "x" << box.height << " and " << hand.x << ","
+                                             << hand.y << " " << hand.width << "x" << hand.height;
         }
         EXPECT_FALSE(overlap(board->buyJockerButton()->getBounds(nullptr), board->jockerCounter()->getBounds(nullptr)))
             << "the joker counter is not covered";
