@@ -5,14 +5,10 @@
 // artefacts, with what can be measured: texts fit their boxes on one line and
 // come from the language table, nothing covers the hand card or the joker
 // counter, and the table background covers the stage, also after a resize.
-#include <SDL_image.h>
-
-#include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "LevelPopupsSupport.h"
-#include "platform/display/RenderSupport.h"
 #include "platform/display/TextField.h"
 #include "quarryDeal/config/LayerNames.h"
 #include "quarryDeal/config/PopupNames.h"
@@ -102,11 +98,7 @@ protected:
         ASSERT_TRUE(ok) << id;
         LanguageManager::initWithParsedJson(table);
     }
-    void shootAt(const std::string& screen, int width) {
-        shootStage("look_" + screen + "_" + std::to_string(width), width);
-    }
-    // Draws the whole stage of that width.
-    void shootStage(const std::string& name, int width);
+    void shootAt(const std::string& screen, int width) { shoot("look_" + screen + "_" + std::to_string(width), width); }
 
     std::shared_ptr<MinigameIntroPopup> openIntro() {
         auto level = std::make_shared<quarryDeal::model::LevelDefinition>(
@@ -176,22 +168,6 @@ protected:
     std::shared_ptr<ScriptedStore> store;
     std::shared_ptr<quarryDeal::view::MinigameView> board;
 };
-
-void Look::shootStage(const std::string& name, int width) {
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width + (width % 2), 768, 32, SDL_PIXELFORMAT_ARGB8888);
-    SDL_Renderer* sdl = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
-    ASSERT_NE(sdl, nullptr) << SDL_GetError();
-    {
-        platform::display::Renderer renderer(sdl);
-        renderer.renderStage(*stage());
-        SDL_RenderFlush(sdl);
-    }
-    std::filesystem::create_directories(QD_TEST_ARTIFACTS_DIR);
-    const auto png = std::filesystem::path(QD_TEST_ARTIFACTS_DIR) / ("levelpopups_" + name + ".png");
-    EXPECT_EQ(IMG_SavePNG(surface, png.c_str()), 0) << IMG_GetError();
-    SDL_DestroyRenderer(sdl);
-    SDL_FreeSurface(surface);
-}
 
 TEST_F(Look, TheLevelScreensAtEachWidth) {
     for (int width : WIDTHS) {
