@@ -283,8 +283,8 @@ void CardView::flip() {
             me->_button->setScaleX(1);
             me->_button->setTouchable(true);
             if (me->_idle) me->_idle->start();
-        });
-    });
+        }, self->_lifetime);
+    }, _lifetime);
 }
 
 void CardView::shake() {
@@ -306,9 +306,9 @@ void CardView::shake() {
             auto home = clock()->tween(me->_button, 0.3, {{"rotation", base}}, platform::anim::Transitions::easeOutBack);
             home->onComplete([weak, base] {
                 if (auto v = weak.lock(); v && v->_button) v->_button->setRotation(base);
-            });
-        });
-    });
+            }, me->_lifetime);
+        }, self->_lifetime);
+    }, _lifetime);
 }
 
 void CardView::fade(const DisplayObjectPtr& part, std::function<void()> done) {
@@ -319,7 +319,7 @@ void CardView::fade(const DisplayObjectPtr& part, std::function<void()> done) {
     tween->onComplete([weakPart, done = std::move(done)] {
         if (auto p = weakPart.lock()) p->setVisible(false);
         if (done) done();
-    });
+    }, _lifetime);
 }
 
 void CardView::stopFade(const DisplayObjectPtr& part) {

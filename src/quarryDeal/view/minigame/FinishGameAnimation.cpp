@@ -42,7 +42,7 @@ void FinishGameAnimation::startAnimation(const model::CardList& deck, const mode
         throwCards(_jockers, true);
     } else {
         // Nothing to throw: the show ends on the clock, after the caller has returned.
-        clock()->delayedCall([this] { dispatchEventWith(COMPLETE); }, 1e-9, &_lifetime);
+        clock()->delayedCall([this] { dispatchEventWith(COMPLETE); }, 1e-9, _lifetime);
     }
 }
 
@@ -108,7 +108,7 @@ void FinishGameAnimation::throwFinished(bool jockers) {
     // The throw is still dispatching: let it go once this turn of the clock is over.
     auto done = _throw;
     dropThrow();
-    clock()->delayedCall([done] {}, 1e-9);
+    clock()->delayedCall([done] {}, 1e-9, platform::Lifetime::wholeRun());
     if (!jockers && !_jockers.empty()) {
         throwCards(_jockers, true);
         return;

@@ -39,7 +39,7 @@ public:
     explicit CardEffect(CardView& view) : _view(view), _face(view.cardView()), _w(view.width()), _h(view.height()) {}
 
 protected:
-    void after(double seconds, std::function<void()> fn) { clock()->delayedCall(std::move(fn), seconds, &_calls); }
+    void after(double seconds, std::function<void()> fn) { clock()->delayedCall(std::move(fn), seconds, _calls); }
     void cancelCalls() { _calls.reset(); }
     // Just below the special overlay, or on top when the card has none.
     void putBelowOverlay(const DisplayObjectPtr& part) {
@@ -226,8 +226,8 @@ private:
                 again->after(wholeSeconds(5, 9), [me] {
                     if (auto s = std::static_pointer_cast<FlapIdleAnimation>(me.lock())) s->squeeze();
                 });
-            });
-        });
+            }, self->_calls);
+        }, _calls);
     }
     DisplayObjectPtr _holder;
     ParticleSystemPtr _bubbles;
@@ -356,7 +356,7 @@ private:
         auto me = weak();
         tween->onComplete([me, i] {
             if (auto self = std::static_pointer_cast<DropIdleAnimation>(me.lock())) self->swing(i + 1);
-        });
+        }, _calls);
     }
     void wiped() {
         if (_bubbles) _bubbles->stop();

@@ -90,7 +90,7 @@ MinigameView::MinigameView() = default;
 // clean() takes the motions off.
 MinigameView::~MinigameView() { _lifetime.reset(); }
 
-void MinigameView::later(std::function<void()> fn) { clock()->delayedCall(std::move(fn), SHORTEST_DELAY_S, &_lifetime); }
+void MinigameView::later(std::function<void()> fn) { clock()->delayedCall(std::move(fn), SHORTEST_DELAY_S, _lifetime); }
 
 // ------------------------------------------------------------- the scene
 
@@ -337,7 +337,7 @@ void MinigameView::initCardsView(const model::CardList& board, const CardPtr& ha
             // The deal is still dispatching: free it once this turn of the clock is over.
             auto finished = std::move(_deal);
             finished->clean();
-            clock()->delayedCall([finished] {}, SHORTEST_DELAY_S);
+            clock()->delayedCall([finished] {}, SHORTEST_DELAY_S, platform::Lifetime::wholeRun());
             dispatchEventWith(BOARD_READY);
         },
         _lifetime);
@@ -489,7 +489,7 @@ void MinigameView::moveCardFromDeckToHand(const CardPtr& card) {
         v->reset();
         updateHand(v);
         setTouchable(true);
-    });
+    }, _lifetime);
 }
 
 void MinigameView::animateFlyingCardFromBoardToHand(const CardViewPtr& given) {
@@ -510,7 +510,8 @@ void MinigameView::animateFlyingCardFromBoardToHand(const CardViewPtr& given) {
     auto flight = clock()->tween(view->view(), BOARD_TO_HAND_S, {{"x", hand.x}, {"y", hand.y}, {"rotation", 0.0}},
                                  T::easeInOut);
     // The flight holds the card: the board list has let it go.
-    flight->onComplete([this, view] { dispatchEventWith(BOARD_CARD_TO_HAND_ANIMATION_COMPLETED, false, viewData(view)); });
+    flight->onComplete([this, view] { dispatchEventWith(BOARD_CARD_TO_HAND_ANIMATION_COMPLETED, false, viewData(view)); },
+                       _lifetime);
 }
 
 void MinigameView::animateFlyingCardFromJockerToHand(const CardViewPtr& given) {
@@ -535,7 +536,7 @@ void MinigameView::animateFlyingCardFromJockerToHand(const CardViewPtr& given) {
         if (_jockerButton) _jockerButton->setTouchable(true);
         if (_boards) _boards->setTouchable(true);
         dispatchEventWith(UNLOCK_INTERFACE);
-    });
+    }, _lifetime);
 }
 
 void MinigameView::animateRemovingCard(const CardViewPtr& given) {
@@ -553,7 +554,7 @@ void MinigameView::removeCardFromHand(const CardPtr&, const CardPtr& newHand) {
     _hand->addChild(burnt->view());
     auto fall = clock()->tween(burnt->view(), HAND_BURN_S,
                                {{"rotation", HAND_BURN_ANGLE_DEG * DEG}, {"y", burnt->view()->y() + HAND_BURN_DROP}});
-    fall->onComplete([burnt] { burnt->clean(); });
+    fall->onComplete([burnt] { burnt->clean(); }, _lifetime);
 }
 
 void MinigameView::flipCardView(const CardViewPtr& view) {
@@ -696,7 +697,7 @@ void MinigameView::slide(const ButtonPtr& button, double toY, double delay, plat
     clock()->removeTweens(button.get());
     auto tween = clock()->tween(button, END_BUTTON_SLIDE_S, {{"y", toY}}, ease);
     tween->setDelay(delay);
-    if (done) tween->onComplete(std::move(done));
+    if (done) tween->onComplete(std::move(done), _lifetime);
 }
 
 void MinigameView::showEndGameButtons(bool show) {
@@ -751,7 +752,7 @@ void MinigameView::showEndGameAnimation(const model::CardList& deck, const model
         [this](platform::Event&) {
             auto finished = std::move(_finish);
             finished->clean();
-            clock()->delayedCall([finished] {}, SHORTEST_DELAY_S);
+            clock()->delayedCall([finished] {}, SHORTEST_DELAY_S, platform::Lifetime::wholeRun());
             dispatchEventWith(END_GAME_ANIMATION_COMPLETE);
         },
         _lifetime);

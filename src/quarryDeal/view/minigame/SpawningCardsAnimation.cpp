@@ -51,8 +51,8 @@ void SpawningCardsAnimation::createTween(const CardViewRef& view, std::size_t i)
     std::weak_ptr<CardView> weak = view;
     tween->onStart([this, weak] {
         if (auto v = weak.lock()) cardStarted(v);
-    });
-    tween->onComplete([this] { cardFinished(); });
+    }, _lifetime);
+    tween->onComplete([this] { cardFinished(); }, _lifetime);
     keep(tween);
 }
 
@@ -72,6 +72,7 @@ void SpawningCardsAnimation::clean() {
         clock()->remove(t.get());
     }
     _tweens.clear();
+    _lifetime.reset();
     _cards.clear();
     _start = {};
     removeEventListeners();
@@ -89,16 +90,16 @@ void FinishSpawningAnimation::createTween(const CardViewRef& view, std::size_t i
     std::weak_ptr<CardView> weak = view;
     tween->onStart([this, weak] {
         if (auto v = weak.lock()) cardStarted(v);
-    });
+    }, _lifetime);
     tween->onComplete([this, weak] {
         auto v = weak.lock();
         if (!v || !v->view()) return cardFinished();
         dispatchEventWith(SINGLE_CARD_ANIMATION_COMPLETE, false, viewData(v));
         if (!v->view()) return cardFinished();
         auto fade = clock()->tween(v->view(), FADE_S, {{"alpha", 0.0}}, easeOutBack);
-        fade->onComplete([this] { cardFinished(); });
+        fade->onComplete([this] { cardFinished(); }, _lifetime);
         keep(fade);
-    });
+    }, _lifetime);
     keep(tween);
 }
 
