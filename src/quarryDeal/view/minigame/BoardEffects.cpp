@@ -8,6 +8,7 @@
 #include "quarryDeal/config/SceneNames.h"
 #include "quarryDeal/manager/JugglerManager.h"
 #include "quarryDeal/manager/MainAssetManager.h"
+#include "quarryDeal/view/minigame/BoardClock.h"
 
 namespace quarryDeal::view {
 
@@ -15,7 +16,7 @@ using platform::anim::Transitions::easeOut;
 using platform::display::DisplayEvents;
 
 namespace {
-const std::shared_ptr<platform::anim::Juggler>& clock() { return manager::JugglerManager::instance().minigame(); }
+using board::clock;
 
 void addTo(platform::display::DisplayObjectContainer& container, const platform::display::DisplayObjectPtr& child,
            int index) {

@@ -8,11 +8,12 @@
 #include "quarryDeal/model/Card.h"
 #include "quarryDeal/view/minigame/BoardEffects.h"
 #include "quarryDeal/view/minigame/MinigameView.h"
+#include "quarryDeal/view/minigame/BoardClock.h"
 
 namespace quarryDeal::view {
 
 namespace {
-const std::shared_ptr<platform::anim::Juggler>& clock() { return manager::JugglerManager::instance().minigame(); }
+using board::clock;
 
 }  // namespace
 

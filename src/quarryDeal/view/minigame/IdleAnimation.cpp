@@ -13,6 +13,7 @@
 #include "quarryDeal/model/SpecialTypes.h"
 #include "quarryDeal/view/minigame/BoardEffects.h"
 #include "quarryDeal/view/minigame/CardView.h"
+#include "quarryDeal/view/minigame/BoardClock.h"
 
 namespace quarryDeal::view {
 
@@ -24,9 +25,9 @@ using platform::particles::ParticleSystemPtr;
 
 namespace {
 
-constexpr double DEG = std::numbers::pi / 180.0;
+using board::DEG;
 
-const std::shared_ptr<platform::anim::Juggler>& clock() { return manager::JugglerManager::instance().minigame(); }
+using board::clock;
 
 double random01() { return platform::Random::instance().next(); }
 // A whole number of seconds from `from` to `to`.

@@ -25,6 +25,8 @@
 #include "quarryDeal/view/minigame/BoardList.h"
 #include "quarryDeal/view/minigame/FinishGameAnimation.h"
 #include "quarryDeal/view/minigame/SpawningCardsAnimation.h"
+#include "quarryDeal/view/minigame/BoardClock.h"
+#include "quarryDeal/view/AssetPictures.h"
 
 namespace quarryDeal::view {
 
@@ -45,21 +47,17 @@ namespace T = platform::anim::Transitions;
 namespace {
 
 constexpr const char* LOG = "minigameView";
-constexpr double DEG = std::numbers::pi / 180.0;
+using board::DEG;
 // The clock never fires a call of zero delay; this is the shortest that
 // still waits for its next advance.
 constexpr double SHORTEST_DELAY_S = 1e-9;
 
-const std::shared_ptr<platform::anim::Juggler>& clock() { return manager::JugglerManager::instance().minigame(); }
+using board::clock;
 
 double scale() { return config::GlobalConfig::SCALE_FACTOR; }
 
-platform::display::TexturePtr texture(const std::string& name, const std::string& group = "") {
-    return manager::MainAssetManager::instance().getTexture(name, group);
-}
-
 DisplayObjectPtr imageOf(const std::string& name, const std::string& group = "") {
-    if (auto t = texture(name, group)) return std::make_shared<Image>(t);
+    if (auto t = assetTexture(name, group)) return std::make_shared<Image>(t);
     return nullptr;
 }
 
@@ -143,7 +141,7 @@ void MinigameView::createView() {
         platform::Log::error(LOG, "the layout \"minigameScene\" is missing; the board shows without it");
         _scene = std::make_shared<Sprite>();
     }
-    _background = std::make_shared<Image>(texture(BACKGROUND));
+    _background = std::make_shared<Image>(assetTexture(BACKGROUND));
     _background->setTouchable(false);
     _background->setX(DESIGN_WIDTH / 2 - _background->width() / 2);
     addChild(_background);

@@ -8,6 +8,7 @@
 #include "quarryDeal/config/SceneNames.h"
 #include "quarryDeal/manager/JugglerManager.h"
 #include "quarryDeal/model/Card.h"
+#include "quarryDeal/view/minigame/BoardClock.h"
 
 namespace quarryDeal::view {
 
@@ -25,9 +26,7 @@ SpawningCardsAnimation::~SpawningCardsAnimation() {
     for (const auto& t : _tweens) t->stop();
 }
 
-const std::shared_ptr<platform::anim::Juggler>& SpawningCardsAnimation::clock() {
-    return manager::JugglerManager::instance().minigame();
-}
+const std::shared_ptr<platform::anim::Juggler>& SpawningCardsAnimation::clock() { return board::clock(); }
 
 void SpawningCardsAnimation::spawn(const std::vector<CardViewRef>& cards) {
     _cards = cards;
