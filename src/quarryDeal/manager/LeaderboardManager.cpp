@@ -121,7 +121,7 @@ void LeaderboardManager::drop(const std::shared_ptr<Request>& request, const std
     // waits for the next turn of the main loop.
     std::shared_ptr<SaveProgressManager> facade = request->facade;
     _pending.erase(std::remove(_pending.begin(), _pending.end(), request), _pending.end());
-    platform::app::Application::instance().callLater([facade] { facade->clean(); });
+    platform::app::Application::instance().callLater([facade] { facade->clean(); }, platform::Lifetime::wholeRun());
     if (!why.empty()) platform::Log::info(LOG, "the leaderboard request of " + request->key + " is dropped: " + why);
 }
 
