@@ -22,7 +22,7 @@ namespace {
 
 constexpr double BUTTON_WIDTH = 120, BUTTON_HEIGHT = 36;
 constexpr double STAMP_TURN = 30 * M_PI / 180;
-constexpr double AMOUNT_HEIGHT = 50;
+constexpr double AMOUNT_HEIGHT = 46, AMOUNT_FONT_SIZE = 26;
 constexpr long long DAY = 86400;
 
 std::string text(const char* key) { return LanguageManager::byKey(key); }
@@ -93,7 +93,8 @@ void ShopItem::fillAmount() {
     const double x = price ? price->x() : 0;
     const double y = price ? price->y() - AMOUNT_ABOVE_PRICE : 0;
     _amountField = std::make_shared<platform::display::TextField>(width, AMOUNT_HEIGHT, amountText(*_description),
-                                                                  config::FontNames::BUTTONS_POPUPS_OUTLINE_PURPLE);
+                                                                  config::FontNames::BUTTONS_POPUPS_OUTLINE_PURPLE,
+                                                                  AMOUNT_FONT_SIZE);
     _amountField->setName("amountText");
     _amountField->setPosition(x, y);
     _amountField->setColor(0xFFFFFF);
@@ -121,7 +122,13 @@ void ShopItem::fillStamp() {
     if (!stamp->visible()) return;
     for (auto [name, line] : {std::pair<const char*, std::string>{"save", text("you_save_label")}, {"discount", *bonus}}) {
         auto field = popup_parts::fillText(stamp.get(), name, line, config::FontNames::BUTTONS_POPUPS_OUTLINE_PURPLE);
-        if (field) field->setRotation(STAMP_TURN);
+        if (!field) continue;
+        // Turned about the middle of its box.
+        const double w = field->width(), h = field->height();
+        field->setPivotX(w / 2);
+        field->setPivotY(h / 2);
+        field->setPosition(field->x() + w / 2, field->y() + h / 2);
+        field->setRotation(STAMP_TURN);
     }
 }
 
