@@ -49,6 +49,9 @@ ReceiptOrders::ReceiptOrders() : _facade(std::make_unique<manager::SaveProgressM
             if (!_waiting.empty())
                 Log::warn(LOG, std::to_string(_waiting.size()) +
                                    " receipt order(s) lost their reply to a new binding; they end at their time-out");
+            // Kept until their time-out answers them.
+            for (auto& order : _waiting)
+                if (!order->answered) _orphans.push_back(std::move(order));
             _waiting.clear();
         },
         _lifetime);
@@ -67,8 +70,10 @@ void ReceiptOrders::send(const Value& parameters, Answer onAnswer) {
         [this, weak] {
             auto held = weak.lock();
             if (!held || held->answered) return;
-            std::erase(_waiting, held);
+            std::erase(_orphans, held);
             Log::warn(LOG, "receipt order got no reply in time");
+            // It stays in the queue while its binding lasts: the server client
+            // answers in order, so the next reply to come is still its own.
             answer(held, Value::object({{"error", TIMEOUT_ERROR}}));
         },
         ANSWER_TIMEOUT, &_lifetime);
@@ -90,6 +95,11 @@ void ReceiptOrders::onReply(platform::Event& event) {
     auto order = _waiting.front();
     _waiting.pop_front();
     if (_waiting.empty()) _facade->removeEventListener(SaveProgressEvents::SAVE_PROGRESS_DONE, _replyListener);
+    if (order->answered) {
+        Log::warn(LOG, std::string("a reply came after its order had timed out (") +
+                           (receiptAccepted(reply) ? "accepted" : "refused") + "); the order keeps its receipt");
+        return;
+    }
     answer(order, reply);
 }
 

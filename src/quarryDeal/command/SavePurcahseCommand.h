@@ -10,12 +10,14 @@
 // the order they were sent, so each reply answers the oldest waiting order,
 // and every order gets exactly one answer of its own.
 //
-// An order that gets no reply within ANSWER_TIMEOUT seconds (a transfer lost
-// without an answer, or the facade bound anew between server and local store
-// while it waited) is answered with {error: "timeout"}, which the reply check
-// refuses; the command keeps its receipt so that it can be sent again with
-// another execute. Orders waiting when the facade is bound anew leave the
-// queue at once (their replies can no longer come) and end at their time-out.
+// An order that gets no reply within ANSWER_TIMEOUT seconds (a transfer that
+// hangs, or the facade bound anew between server and local store while it
+// waited) is answered with {error: "timeout"}, which the reply check refuses;
+// the command keeps its receipt so that it can be sent again with another
+// execute. A timed-out order keeps its place in the queue, so a reply that
+// comes late is taken for it (logged and dropped) and never for a later
+// order. Orders waiting when the facade is bound anew leave the queue at once
+// (their replies can no longer come) and end at their time-out.
 //
 // Receipts, signatures and purchase data never reach a log line.
 #pragma once
@@ -24,6 +26,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/anim/Juggler.h"
 #include "platform/core/Lifetime.h"
@@ -73,6 +76,8 @@ private:
 
     std::unique_ptr<manager::SaveProgressManager> _facade;
     std::deque<std::shared_ptr<Order>> _waiting;
+    // Orders of an earlier binding, waiting for their time-out.
+    std::vector<std::shared_ptr<Order>> _orphans;
     platform::Listener _replyListener;
     // Bound to the local store, replies come inside getData; any other reply
     // of that name belongs to another facade's request.

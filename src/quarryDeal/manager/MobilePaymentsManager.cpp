@@ -166,8 +166,9 @@ std::shared_ptr<view::BasePopup> MobilePaymentsManager::showStatus(const std::st
 void MobilePaymentsManager::hideStatusPopup() {
     _statusLifetime.reset();
     auto popup = std::move(_statusPopup);
-    if (popup && !popup->isEnding() && platform::ui::PopUpManager::isPopUp(popup.get()))
-        platform::ui::PopUpManager::removePopUp(popup);
+    if (!popup || popup->isEnding() || popup->isHiding() || popup->isCleaned()) return;
+    if (platform::ui::PopUpManager::isPopUp(popup.get())) platform::ui::PopUpManager::removePopUp(popup);
+    else popup->hide();
 }
 
 }  // namespace quarryDeal::manager
