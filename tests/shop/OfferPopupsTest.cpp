@@ -78,8 +78,12 @@ TEST_F(ShopView, TheOffersEndWithBuyAskOrClose) {
         const std::string b = c.button;
         auto button = b == "buy" ? popup->buyButton() : b == "ask" ? popup->askButton() : popup->closeButton();
         ASSERT_TRUE(button);
-        if (b == "buy") EXPECT_EQ(button->label(), std::string(c.popup) == "notEnoughCoins" ? "BUY COINS" : "BUY LIVES");
-        if (b == "ask") EXPECT_EQ(button->label(), "ASK FRIENDS");
+        if (b == "buy") {
+            EXPECT_EQ(button->label(), std::string(c.popup) == "notEnoughCoins" ? "BUY COINS" : "BUY LIVES");
+        }
+        if (b == "ask") {
+            EXPECT_EQ(button->label(), "ASK FRIENDS");
+        }
         if (b == "ask" && std::string(c.popup) == "notEnoughCoins") shoot("shop_not_enough_coins");
         tapAndSettle(*button);
         EXPECT_EQ(endOf().exit.asString(), c.exit);

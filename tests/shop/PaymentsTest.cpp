@@ -84,7 +84,9 @@ TEST_F(PaymentsTest, ASuccessHidesTheStatusAndShowsItsMessageOnlyOnAnIphone) {
         front.transactionSuccess("thanks", std::string(c.maker) == "iOS" ? "meridian_hard_currency_pack_2" : "hard_currency_pack_2");
         EXPECT_TRUE(popups[0].popup->isHiding() || popups[0].popup->isCleaned());
         EXPECT_EQ(popups.size(), c.message ? 2u : 1u);
-        if (c.message) EXPECT_EQ(lastStatus(), Value::object({{"message", "thanks"}}));
+        if (c.message) {
+            EXPECT_EQ(lastStatus(), Value::object({{"message", "thanks"}}));
+        }
         EXPECT_EQ(player().hardCurrency(), 250) << "the same gold from either store";
     }
 }
@@ -136,7 +138,9 @@ TEST_F(PaymentsTest, PacksAreCreditedByProductId) {
         }
         const bool gold = c.credited && std::string(c.id).find("hard_") != std::string::npos;
         EXPECT_EQ(localStore->calls, gold ? std::vector<std::string>{"getData SaveOrder"} : std::vector<std::string>{});
-        if (gold) EXPECT_EQ(localStore->lastParams, Value::object({{"hc", c.gold - 10}}));
+        if (gold) {
+            EXPECT_EQ(localStore->lastParams, Value::object({{"hc", c.gold - 10}}));
+        }
     }
 }
 

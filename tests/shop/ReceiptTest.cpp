@@ -72,7 +72,8 @@ TEST_F(Receipts, OrderParametersCarryTheReceiptAsEachStoreWantsIt) {
     EXPECT_EQ(receipt, Value::object({{"jsonData", "{\"productId\":\"hard_currency_pack_1\",\"purchaseToken\":\"TOKEN-9\"}"},
                                       {"signature", "SIG-hard_currency_pack_1"}}));
 
-    const std::string raw = std::string("{\"signature\" = \"MIIT\xc3\xa9\";}\x01\xff", 29);
+    static const char bytes[] = "{\"signature\" = \"MIIT\xc3\xa9\";}\x01\xff";
+    const std::string raw(bytes, sizeof bytes - 1);
     const Value iosParams = SavePurcahseCommand("", "", "", "ios", raw, orders).orderParameters();
     EXPECT_EQ(iosParams.get("vendor").asString(), "ios");
     bool ok = false;

@@ -121,6 +121,14 @@ TEST_F(ShopView, AMissingSlotIsSkippedAndItsPackTakesTheNextSlot) {
     EXPECT_TRUE(log.contains("slot_4"));
 }
 
+TEST_F(ShopView, AShopOpenedWithoutItsDataIsTheGoldShopOfTheCatalogue) {
+    auto shop = std::dynamic_pointer_cast<ShopPopup>(open("shopPopup", Value::object()));
+    ASSERT_TRUE(shop);
+    EXPECT_EQ(shop->currency(), Price::HARD_CURRENCY);
+    EXPECT_TRUE(shop->contentChild("hard_currencyContainer")->visible());
+    EXPECT_EQ(shop->items().size(), 6u);
+}
+
 TEST_F(ShopView, TheStampShowsTheLanguagesBonusAndHidesQuietlyWithoutOne) {
     auto shop = openShop(Price::HARD_CURRENCY);
     ASSERT_TRUE(shop);
@@ -133,7 +141,9 @@ TEST_F(ShopView, TheStampShowsTheLanguagesBonusAndHidesQuietlyWithoutOne) {
         EXPECT_EQ(stamp->visible(), bonus.has_value());
         auto discount = std::dynamic_pointer_cast<platform::display::TextField>(stamp->getChildByName("discount"));
         ASSERT_TRUE(discount);
-        if (bonus) EXPECT_EQ(discount->text(), *bonus);
+        if (bonus) {
+            EXPECT_EQ(discount->text(), *bonus);
+        }
         EXPECT_EQ(discount->text().find("KEY:"), std::string::npos);
         EXPECT_EQ(item->slot()->getChildByName("bestValue")->visible(), item->description()->bestValue());
     }

@@ -32,9 +32,14 @@ const char* const LOG = "shop";
 
 ShopPopup::ShopPopup(Value data) : BasePopup(std::move(data)) {
     _currency = this->data().get("currency").asString();
+    if (_currency != Price::HARD_CURRENCY && _currency != Price::SOFT_CURRENCY && _currency != Price::HEART_CURRENCY) {
+        Log::warn(LOG, "a shop for the currency \"" + _currency + "\" opens as the gold shop");
+        _currency = Price::HARD_CURRENCY;
+    }
     if (!createPopup(LAYOUT)) return;
     setHeader(HEADER_KEY);
-    fillSlots(this->data().get("descriptions"));
+    const Value& given = this->data().get("descriptions");
+    fillSlots(given.isArray() ? given : descriptionsFor(_currency));
     registerCloseButton();
     utils::Analytics::reportEvent(utils::Analytics::OPENSHOP, Value::object({{"shopType", _currency}}));
 }

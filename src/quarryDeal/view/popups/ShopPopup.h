@@ -1,7 +1,9 @@
 // The shop: one popup for one currency ({currency: "hard_currency",
 // "soft_currency" or "heart_currency", descriptions: the catalogue's list of
 // that currency}), built from the layout "shopPopup", whose container
-// currency + "Container" holds six slots "slot_0" to "slot_5".
+// currency + "Container" holds six slots "slot_0" to "slot_5". Any other
+// currency is logged and taken as gold; without a list the catalogue's list
+// of the currency is shown.
 //
 // Packs fill the slots from slot_5 downward in list order (the first pack in
 // slot_5, the sixth in slot_0, later ones not shown); a slot missing from the
