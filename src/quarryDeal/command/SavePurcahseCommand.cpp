@@ -76,7 +76,7 @@ void ReceiptOrders::send(const Value& parameters, Answer onAnswer) {
             // answers in order, so the next reply to come is still its own.
             answer(held, Value::object({{"error", TIMEOUT_ERROR}}));
         },
-        ANSWER_TIMEOUT, &_lifetime);
+        ANSWER_TIMEOUT, _lifetime);
     _waiting.push_back(order);
 
     _facade->setHandleErrors(false);
