@@ -210,8 +210,10 @@ TEST_F(Requests, EveryFacadeBoundToTheStoreHearsItsReplies) {
 
     sending.getData("Buy", "POST", Value::object({{"id", "b2"}, {"type", "booster"}}));
     EXPECT_EQ(heard.size(), 2u);
-    EXPECT_EQ(store().getPurchasedItems(), Value::array({Value::object({{"id", "b2"}, {"type", "booster"}})}))
-        << "recorded for the replay before the store answered";
+    ASSERT_EQ(store().getPurchasedItems().size(), 1u) << "recorded for the replay before the store answered";
+    Value recorded = store().getPurchasedItems().at(0).clone();
+    recorded.erase("request_id");
+    EXPECT_EQ(recorded, Value::object({{"id", "b2"}, {"type", "booster"}}));
     listening.clean();
     sending.clean();
 }
