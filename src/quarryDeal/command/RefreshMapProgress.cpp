@@ -38,6 +38,9 @@ void RefreshMapProgress::execute(const Value& message) {
     execution->facade = std::make_unique<manager::SaveProgressManager>();
     const std::string replyName = std::string(config::SaveProgressEvents::SAVE_PROGRESS_DONE) + "_" + area;
     execution->facade->setRequestResponseEventName(replyName);
+    // A server that cannot be reached leaves the map on the device's progress
+    // rather than behind the loading screen.
+    execution->facade->setReportFailures(true);
     Execution& current = *execution;
     execution->facade->addEventListener(
         replyName, [this, &current](platform::Event& e) { onReply(current, e.type(), e.data()); },
