@@ -186,20 +186,28 @@ int firstSeq(const Value& log, const std::string& name) {
     return entries.empty() ? -1 : static_cast<int>(entries.front().get("seq").asInt());
 }
 
+bool startServer(qdtest::TestServer& server, std::string& error) {
+    qdtest::TestServer::Options options;
+    options.script = qdtest::TestServer::defaultScript();
+    return server.start(options, error);
+}
+
+// The scripted Facebook of a logged-in player, written to `file`.
+fs::path loggedInFacebook(const std::string& file) {
+    return writeFile(ARTIFACTS / file,
+                     R"({"supported": true, "loggedIn": true, "user": {"id": "100001", "accessToken": "fb-token-e2e"},
+            "profile": {"id": "100001", "name": "Eve Tester", "gender": "female", "locale": "en_US"},
+            "grantedPermissions": ["public_profile", "user_friends", "publish_actions"]})");
+}
+
 TEST(GameRun, ALoggedInPlayerPlaysAgainstTheServerAndFallsBackToTheDeviceWhileTheNetworkIsGone) {
     if (auto missing = qdtest::TestServer::missingTools(); !missing.empty()) GTEST_SKIP() << missing;
     qdtest::TestServer server;
     std::string error;
-    qdtest::TestServer::Options options;
-    options.script = qdtest::TestServer::defaultScript();
-    ASSERT_TRUE(server.start(options, error)) << error;
+    ASSERT_TRUE(startServer(server, error)) << error;
 
     const fs::path data = freshFolder("server-data");
-    const fs::path facebook = writeFile(
-        ARTIFACTS / "facebook.json",
-        R"({"supported": true, "loggedIn": true, "user": {"id": "100001", "accessToken": "fb-token-e2e"},
-            "profile": {"id": "100001", "name": "Eve Tester", "gender": "female", "locale": "en_US"},
-            "grantedPermissions": ["public_profile", "user_friends", "publish_actions"]})");
+    const fs::path facebook = loggedInFacebook("facebook.json");
     // The console opens with its access character; its commands are typed.
     const fs::path script = writeFile(ARTIFACTS / "network-drop.txt",
                                       "wait 3\ntype `\ntype network off\nkey enter\nwait 1\n"
@@ -263,16 +271,10 @@ TEST(GameRun, ALevelWonWhileTheServerDropsEveryReplyIsOnTheMapAtOnceSurvivesARes
     if (auto missing = qdtest::TestServer::missingTools(); !missing.empty()) GTEST_SKIP() << missing;
     qdtest::TestServer server;
     std::string error;
-    qdtest::TestServer::Options options;
-    options.script = qdtest::TestServer::defaultScript();
-    ASSERT_TRUE(server.start(options, error)) << error;
+    ASSERT_TRUE(startServer(server, error)) << error;
 
     const fs::path data = freshFolder("drop-data");
-    const fs::path facebook = writeFile(
-        ARTIFACTS / "facebook-drop.json",
-        R"({"supported": true, "loggedIn": true, "user": {"id": "100001", "accessToken": "fb-token-e2e"},
-            "profile": {"id": "100001", "name": "Eve Tester", "gender": "female", "locale": "en_US"},
-            "grantedPermissions": ["public_profile", "user_friends", "publish_actions"]})");
+    const fs::path facebook = loggedInFacebook("facebook-drop.json");
     const fs::path mapShot = ARTIFACTS / "drop-map.png";
     const fs::path restartShot = ARTIFACTS / "drop-map-after-restart.png";
     fs::remove(mapShot);
@@ -286,8 +288,8 @@ TEST(GameRun, ALevelWonWhileTheServerDropsEveryReplyIsOnTheMapAtOnceSurvivesARes
     // The first level is won through the console and its outro closed, while
     // the server drops every reply for a minute from the level's start on.
     const fs::path script = writeFile(ARTIFACTS / "drop-win.txt",
-                                      "wait 8\ntype `\ntype endGameWithStars win 3\nkey enter\ntype `\nwait 6\n"
-                                      "tap 1097 41\nwait 16\nscreenshot " + mapShot.string() + "\n");
+                                      "wait 8\ntype `\ntype endGameWithStars win 3\nkey enter\nwait 6\n"
+                                      "tap 1097 41\nwait 16\ntype `\nwait 1\nscreenshot " + mapShot.string() + "\n");
     auto args = common;
     args.insert(args.end(), {"--script", script.string()});
     const Spawned spawned = spawnGame("drop-win", args, env);

@@ -70,6 +70,12 @@ void GameManager::onNetworkChange(const Value& data) {
 }
 
 void GameManager::onResetRemoting() {
+    // A kept result being sent again can no longer be answered: the next
+    // round sends it through the new binding.
+    if (_resultFacade) {
+        _resultWait.reset();
+        retire(std::move(_resultFacade));
+    }
     // Every facade has dropped its reply listeners: a reply awaited now can
     // no longer arrive. On the next turn (when every facade has bound anew)
     // an Init still awaited is sent again, and a replay or a friend check
