@@ -53,10 +53,11 @@ std::map<const RemoteManager*, std::shared_ptr<RemoteManager>>& busyClients() {
     return clients;
 }
 
-// The ids of the requests waiting in the queue of any client.
+// The ids of the requests waiting in the queue of any client. Never freed:
+// clients still held at exit (busyClients) reach it from their destructors.
 std::multiset<std::string>& queuedIds() {
-    static std::multiset<std::string> ids;
-    return ids;
+    static auto* ids = new std::multiset<std::string>();
+    return *ids;
 }
 
 void forgetQueued(const std::string& id) {
@@ -66,8 +67,8 @@ void forgetQueued(const std::string& id) {
 
 // The ids of the requests whose success reply was applied in this run.
 std::set<std::string>& answeredIds() {
-    static std::set<std::string> ids;
-    return ids;
+    static auto* ids = new std::set<std::string>();
+    return *ids;
 }
 
 std::string base36(std::uint64_t n) {
