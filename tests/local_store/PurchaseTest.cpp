@@ -174,7 +174,10 @@ TEST_F(Purchases, OfflinePurchaseCompletesInsideTheCall) {
     EXPECT_EQ(outcomes[0].data, Value("slot 0"));
     EXPECT_EQ(PurchaseManager::instance().pendingCount(), 0u);
     EXPECT_EQ(player().hardCurrency(), 15);
-    EXPECT_EQ(store().getPurchasedItems().at(0), Value::object({{"id", "b0"}, {"type", "booster"}}));
+    Value recorded = store().getPurchasedItems().at(0).clone();
+    EXPECT_FALSE(recorded.get("request_id").asString().empty()) << "replayed under an id of its own";
+    recorded.erase("request_id");
+    EXPECT_EQ(recorded, Value::object({{"id", "b0"}, {"type", "booster"}}));
     const Value disk = onDisk("gameProgress");
     EXPECT_EQ(disk.get("hC").asInt(), 15) << "stored after the price was taken off";
     EXPECT_EQ(disk.get("x_inventory").at(0).get("c").asInt(), 2 + 3);

@@ -85,6 +85,7 @@ GameManager::GameManager(std::shared_ptr<platform::display::Stage> stage)
     _initListener.set([this](platform::Event& e) { onInitReply(e.data()); });
     _sessionListener.set([this](platform::Event& e) { onSessionReply(e.data()); });
     _pingListener.set([this](platform::Event& e) { onPingReply(e.data()); });
+    _mergeListener.set([this](platform::Event& e) { onMergeReply(e.data()); });
     _replayListener.set([this](platform::Event& e) { onReplayReply(e.data()); });
     _replayErrorListener.set([this](platform::Event&) { endReplay("its transfer failed"); });
     _friendsListener.set([this](platform::Event& e) { onFriendsReply(e.data()); });
@@ -143,8 +144,9 @@ GameManager::~GameManager() {
     _profileWait.reset();
     if (_commandRunner) _commandRunner->stopListening();
     MainAssetManager::instance().removeEventListener(MainAssetManager::PRELOAD_COMPLETE, _commonLoadedListener);
+    _resultWait.reset();
     for (auto* facade : {&_progressManager, &_progressManagerRefill, &_replayFacade, &_friendsFacade,
-                         &_startLevelFacade})
+                         &_startLevelFacade, &_resultFacade})
         if (*facade) (*facade)->clean();
 }
 

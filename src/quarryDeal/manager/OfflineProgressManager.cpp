@@ -17,6 +17,7 @@
 #include "quarryDeal/event/GameEventDispatcher.h"
 #include "quarryDeal/manager/FacebookManager.h"
 #include "quarryDeal/manager/OfflineEconomy.h"
+#include "quarryDeal/manager/RemoteManager.h"
 #include "quarryDeal/model/LevelData.h"
 #include "quarryDeal/model/LocalStoreLink.h"
 #include "quarryDeal/model/MapData.h"
@@ -96,6 +97,48 @@ bool readSeed(Value& seed, std::string& error) {
         return false;
     }
     return true;
+}
+
+// Lays a finished level's result over the level's stored record: the better
+// points, the stars merged, one more finish when it brought a star. Whether
+// the points are a new best; `progress` takes the level's x_progress
+// afterwards (null when the store does not hold the level).
+bool recordResult(Value& gp, const std::string& area, const std::string& level, const Value& stars,
+                  std::int64_t points, Value& progress) {
+    Value result = Value::object({{"pT", points}, {"sT", stars.isArray() ? stars.clone() : Value::array({0, 0, 0})}});
+    const unsigned won = utils::ParseHelper::countBoolean(result.get("sT"));
+    Value levelRecord = gp.get("x_countries").get(area).get(level);
+    progress = Value();
+    if (!levelRecord.isObject()) return true;
+    Value held = levelRecord.get("x_progress");
+    if (!held.isObject()) {
+        result.set("ctr", won > 0 ? 1 : 0);
+        levelRecord.set("x_progress", result);
+        progress = result;
+        return true;
+    }
+    const bool best = model::records::readNumber(held, "pT") < model::records::readNumber(result, "pT");
+    if (best) held.set("pT", result.get("pT"));
+    held.set("sT", model::LevelData::mergeStars(held.get("sT"), result.get("sT")));
+    held.set("ctr", readWhole(held, "ctr") + (won > 0 ? 1 : 0));
+    progress = held;
+    return best;
+}
+
+// Lays a kept result over the areas record `areas` without counting it
+// again: the better points, the stars merged, the larger finish count.
+void overlayKept(Value& areas, const Value& kept) {
+    Value level = areas.get(readText(kept, "country_id")).get(readText(kept, "level_id"));
+    const Value& mine = kept.get("x_progress");
+    if (!level.isObject() || !mine.isObject()) return;
+    Value held = level.get("x_progress");
+    if (!held.isObject()) {
+        level.set("x_progress", mine.clone());
+        return;
+    }
+    held.set("pT", std::max(readWhole(held, "pT"), readWhole(mine, "pT")));
+    held.set("sT", model::LevelData::mergeStars(held.get("sT"), mine.get("sT")));
+    held.set("ctr", std::max(readWhole(held, "ctr"), readWhole(mine, "ctr")));
 }
 
 }  // namespace
@@ -419,7 +462,13 @@ void OfflineProgressManager::saveState(const Value& res, bool fromSync) {
         if (auto* p = player()) p->setHardCurrency(hC);
         event::GameEventDispatcher::instance().dispatchEventWith(UPDATE_HARD_CURRENCY, false, Value(hC));
     }
-    if (res.get("x_countries").isObject()) gp.set("x_countries", res.get("x_countries").clone());
+    if (res.get("x_countries").isObject()) {
+        Value areas = res.get("x_countries").clone();
+        // Results the server does not have yet stay the player's.
+        if (auto kept = _impl->pi().get(KEPT_RESULTS).arrayPtr())
+            for (const auto& entry : *kept) overlayKept(areas, entry);
+        gp.set("x_countries", areas);
+    }
     if (!fromSync)
         for (const char* key : {"x_boosters", "x_shop_items"})
             if (res.has(key)) gp.set(key, res.get(key).clone());
@@ -509,27 +558,12 @@ void OfflineProgressManager::levelFinished(const Value& params) {
     const std::string area = readText(params, "country_id");
     const std::string level = readText(params, "level_id");
     const Value& stars = params.get("stars");
-    Value result = Value::object({{"pT", readWhole(params, "points")},
-                                  {"sT", stars.isArray() ? stars.clone() : Value::array({0, 0, 0})}});
-    const unsigned won = utils::ParseHelper::countBoolean(result.get("sT"));
-    bool best = true;
-
-    Value levelRecord = gp.get("x_countries").get(area).get(level);
-    if (levelRecord.isObject()) {
-        Value progress = levelRecord.get("x_progress");
-        if (progress.isObject()) {
-            best = model::records::readNumber(progress, "pT") < model::records::readNumber(result, "pT");
-            if (best) progress.set("pT", result.get("pT"));
-            progress.set("sT", model::LevelData::mergeStars(progress.get("sT"), result.get("sT")));
-            progress.set("ctr", readWhole(progress, "ctr") + (won > 0 ? 1 : 0));
-        } else {
-            result.set("ctr", won > 0 ? 1 : 0);
-            levelRecord.set("x_progress", result);
-        }
-    } else {
+    const unsigned won = stars.isArray() ? utils::ParseHelper::countBoolean(stars) : 0;
+    Value progress;
+    const bool best = recordResult(gp, area, level, stars, readWhole(params, "points"), progress);
+    if (!progress.isObject())
         Log::warn(LOG, "LevelFinished: the store holds no level " + Value(level).toJsonText() + " in " +
                            Value(area).toJsonText() + "; its result is not kept");
-    }
 
     std::string lastUnlocked = readText(gp, "lUL");
     if (won > 0) {
@@ -546,6 +580,72 @@ void OfflineProgressManager::levelFinished(const Value& params) {
     res.set("lUL", gp.get("lUL"));
     res.set("x_best_score", best);
     dispatchEventWith(LEVEL_FINISHED_EVENT, false, reply(res));
+}
+
+// ---------------------------------------------------------------- kept results
+
+std::string OfflineProgressManager::keepLevelResult(const Value& params) {
+    const Value& stars = params.get("stars");
+    // A lost level changes nothing worth keeping.
+    if (!stars.isArray() || utils::ParseHelper::countBoolean(stars) == 0) return "";
+    Value& gp = _impl->gp();
+    const std::string area = readText(params, "country_id");
+    const std::string level = readText(params, "level_id");
+    Value progress;
+    recordResult(gp, area, level, stars, readWhole(params, "points"), progress);
+    if (!progress.isObject()) {
+        Log::warn(LOG, "the store holds no level " + Value(level).toJsonText() + " in " + Value(area).toJsonText() +
+                           "; the result is sent without being kept");
+        return "";
+    }
+    std::string id = params.get(RemoteManager::REQUEST_ID).asString();
+    if (id.empty()) id = RemoteManager::newRequestId();
+    Value report = params.clone();
+    report.erase(RemoteManager::REQUEST_ID);
+    Value& pi = _impl->pi();
+    if (!pi.get(KEPT_RESULTS).isArray()) pi.set(KEPT_RESULTS, Value::array());
+    Value kept = pi.get(KEPT_RESULTS);
+    kept.push(Value::object({{RemoteManager::REQUEST_ID, id},
+                             {"country_id", area},
+                             {"level_id", level},
+                             {"params", report},
+                             {"x_progress", progress.clone()}}));
+    _impl->writeProgress();
+    _impl->writePurchases();
+    Log::info(LOG, "the result of " + area + " " + level + " is kept until the server has it");
+    return id;
+}
+
+void OfflineProgressManager::levelResultDelivered(const std::string& requestId) {
+    auto kept = _impl->pi().get(KEPT_RESULTS).arrayPtr();
+    if (!kept || requestId.empty()) return;
+    const auto before = kept->items.size();
+    kept->items.erase(std::remove_if(kept->items.begin(), kept->items.end(),
+                                     [&](const Value& e) { return readText(e, RemoteManager::REQUEST_ID) == requestId; }),
+                      kept->items.end());
+    if (kept->items.size() == before) return;
+    _impl->writePurchases();
+    Log::info(LOG, "the server has the kept result " + requestId);
+}
+
+Value OfflineProgressManager::keptLevelResults() const {
+    const Value& kept = _impl->pi().get(KEPT_RESULTS);
+    return kept.isArray() ? kept : Value::array();
+}
+
+Value OfflineProgressManager::withKeptResults(const std::string& area, const Value& levels) const {
+    Value areas = Value::object();
+    areas.set(area, levels.isObject() ? levels.clone() : Value::object());
+    if (auto kept = _impl->pi().get(KEPT_RESULTS).arrayPtr())
+        for (const auto& entry : *kept) overlayKept(areas, entry);
+    return areas.get(area);
+}
+
+bool OfflineProgressManager::hasKeptResults(const std::string& area) const {
+    if (auto kept = _impl->pi().get(KEPT_RESULTS).arrayPtr())
+        for (const auto& entry : *kept)
+            if (readText(entry, "country_id") == area) return true;
+    return false;
 }
 
 // ---------------------------------------------------------------- purchasedItems
