@@ -45,10 +45,13 @@ TEST_F(TutorialTest, TheBoosterStepBlocksEveryControlOfTheLevelUntilItsOk) {
     addHudBoosterSlots();
     auto& level = startLevel("area1", 2, firstLevelSlots(), {K}, 2);
     ASSERT_EQ(tutorial().openStepName(), "SecondLevelIntroStep");
+    run(1);
+    keepPicture(stage(), "second_level_intro");
     // The intro leaves only the joker free: its tap uses a joker and opens the joker step.
     tapAt(centreOf(*board->jockerButton()));
     run(0.8);
     ASSERT_EQ(tutorial().openStepName(), "SecondLevelJockerStep");
+    keepPicture(stage(), "second_level_jocker");
     // The joker step leaves the board free: a card onto the joker makes a run of 1.
     tapCard(level.board().back());
     ASSERT_EQ(tutorial().openStepName(), "SecondLevelBoosterStep");
