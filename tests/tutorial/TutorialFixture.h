@@ -7,13 +7,16 @@
 // so tests can touch them.
 #pragma once
 
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "boardview/BoardViewFixture.h"
 #include "platform/display/Quad.h"
 #include "quarryDeal/config/LayerNames.h"
+#include "quarryDeal/manager/LanguageManager.h"
 #include "quarryDeal/manager/TutorialManager.h"
 #include "quarryDeal/view/BaseView.h"
 #include "quarryDeal/view/Theme.h"
@@ -37,6 +40,11 @@ protected:
         TutorialManager::resetForTests();
         BoardViewTest::SetUp();
         if (!quarryDeal::view::Theme::isInitialized()) quarryDeal::view::Theme::initialize(QD_TEST_APP_DIR);
+        // The steps' texts in English.
+        std::ifstream file(std::string(QD_TEST_APP_DIR) + "/assets/langs/en_EN.json");
+        std::stringstream text;
+        text << file.rdbuf();
+        quarryDeal::manager::LanguageManager::initWithParsedJson(platform::Value::parse(text.str()));
         // The board lies in the game layer below the top bar and the tutorial, as in the game.
         board->removeFromParent();
         gameLayer = std::make_shared<quarryDeal::view::BaseView>();
@@ -55,6 +63,7 @@ protected:
 
     void TearDown() override {
         BoardViewTest::TearDown();
+        quarryDeal::manager::LanguageManager::resetForTests();
         TutorialManager::resetForTests();
         if (gameLayer) gameLayer->removeFromParent();
     }
