@@ -369,11 +369,9 @@ void MinigameController::clean() {
     // One token ties every listener of the controller (bus, view, managers,
     // facade) and every delayed call: resetting it drops them all at once.
     _lifetime.reset();
-    // The tutorial first: an explanation that stopped the level's clock
-    // starts it again when it closes, and the level stops it for good below.
+    clocks.detach(minigame);
     if (_tutorial) _tutorial->clean();
     _tutorial.reset();
-    clocks.detach(minigame);
 
     if (_endGameProgressManager) _endGameProgressManager->clean();
     _endGameProgressManager.reset();
