@@ -97,7 +97,7 @@ void TutorialManager::closeOpenStep() {
     closed->clean();
     // The step may be closing from inside its own handler: dispose of it on
     // the next turn (dropping the task, with the manager, drops it too).
-    platform::app::Application::instance().callLater([closed] { closed->dispose(); }, &_lifetime);
+    platform::app::Application::instance().callLater([closed] { closed->dispose(); }, _lifetime);
 }
 
 void TutorialManager::clean() {

@@ -302,7 +302,7 @@ void TutorialStep::startArrowAnim() {
 void TutorialStep::addHitntDelay(double seconds) {
     removeHitntDelay();
     if (_cleaned) return;
-    _pendingHint = tutorialClock()->delayedCall([this] { showHint(0, 0, TOP); }, seconds, &_lifetime);
+    _pendingHint = tutorialClock()->delayedCall([this] { showHint(0, 0, TOP); }, seconds, _lifetime);
 }
 
 void TutorialStep::removeHitntDelay() {
