@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -182,9 +183,11 @@ int Host::run() {
     Log::info(CHANNEL, std::string(_options.headless ? "headless" : "window") + " run, stage " +
                            std::to_string(_app.stageSize().width) + "x" + std::to_string(_app.stageSize().height) +
                            ", video driver " + (driver ? driver : "none"));
+    _stats.startCounter = SDL_GetPerformanceCounter();
     while (turn()) {
     }
     if (!_options.screenshot.empty() && !saveScreenshot(_options.screenshot)) _exitCode = 1;
+    if (_options.frameStats) logFrameStats();
     return _exitCode;
 }
 
@@ -204,7 +207,7 @@ bool Host::turn() {
     }
     if (_frames.due(t, fps)) {
         double dt = _frames.take(t, fps);
-        if (_app.runFrame(dt)) drawFrame(nullptr);
+        if (_app.runFrame(dt)) drawFrame();
     }
 
     const bool scriptDone = _scriptPos >= _script.commands.size() && !_tapUpPending && t + EPSILON >= _waitUntil;
@@ -234,7 +237,11 @@ void Host::pollSdlEvents() {
                     case SDL_WINDOWEVENT_MINIMIZED: _app.deactivate(); break;
                     case SDL_WINDOWEVENT_RESTORED:
                     case SDL_WINDOWEVENT_MAXIMIZED: _app.activate(); break;
-                    case SDL_WINDOWEVENT_SIZE_CHANGED: updateViewport(); break;
+                    case SDL_WINDOWEVENT_SIZE_CHANGED:
+                        updateViewport();
+                        _exposed = true;
+                        break;
+                    case SDL_WINDOWEVENT_EXPOSED: _exposed = true; break;
                     default: break;
                 }
                 break;
@@ -306,13 +313,50 @@ void Host::deliverTouch(TouchPhase phase, double x, double y) {
     _app.stage()->processTouch(0, phase, x, y);
 }
 
-void Host::drawFrame(SDL_Surface* capture) {
+namespace {
+double secondsSince(unsigned long long counter) {
+    return static_cast<double>(SDL_GetPerformanceCounter() - counter) / static_cast<double>(SDL_GetPerformanceFrequency());
+}
+}  // namespace
+
+void Host::drawFrame() {
     // One scale for both axes: the stage's width is cut to whole units, so
     // its last fraction of a unit stays blank at the right edge.
+    const unsigned long long start = SDL_GetPerformanceCounter();
     _drawer->setPixelScale(_app.renderScaleY());
-    _drawer->renderStage(*_app.stage());
+    _drawer->recordStage(*_app.stage());
+    ++_stats.walked;
+    _stats.walkSeconds += secondsSince(start);
+    if (_options.headless && !_options.drawEveryFrame) return;  // only captured frames are drawn
+    if (_window && !_exposed && !_drawer->changed()) return;    // the window still shows this picture
+    paint(nullptr);
+}
+
+void Host::paint(SDL_Surface* capture) {
+    const unsigned long long start = SDL_GetPerformanceCounter();
+    // A window's buffer is not kept once presented, so it is drawn whole.
+    _drawer->drawRecorded(_options.wholeFrames || _window != nullptr);
     if (capture) SDL_RenderReadPixels(_renderer, nullptr, capture->format->format, capture->pixels, capture->pitch);
-    SDL_RenderPresent(_renderer);
+    if (_window) SDL_RenderPresent(_renderer);
+    else SDL_RenderFlush(_renderer);
+    _exposed = false;
+    const double took = secondsSince(start);
+    ++_stats.drawn;
+    _stats.drawSeconds += took;
+    _stats.maxDrawSeconds = std::max(_stats.maxDrawSeconds, took);
+    _stats.pixels += _drawer->pixelsDrawn();
+}
+
+void Host::logFrameStats() const {
+    auto ms = [](double seconds, long long n) { return n > 0 ? 1000.0 * seconds / static_cast<double>(n) : 0.0; };
+    std::ostringstream line;
+    line.precision(3);
+    line << std::fixed << "frame stats: " << _app.frameCount() << " frames in " << _lastNow << " s of game time, "
+         << secondsSince(_stats.startCounter) << " s of wall time; walked " << _stats.walked << " (mean "
+         << ms(_stats.walkSeconds, _stats.walked) << " ms), drawn " << _stats.drawn << " (mean "
+         << ms(_stats.drawSeconds, _stats.drawn) << " ms, max " << 1000.0 * _stats.maxDrawSeconds << " ms, "
+         << (_stats.drawn > 0 ? _stats.pixels / _stats.drawn : 0) << " pixels per drawn frame)";
+    Log::info(CHANNEL, line.str());
 }
 
 bool Host::saveScreenshot(const std::string& file) {
@@ -324,7 +368,9 @@ bool Host::saveScreenshot(const std::string& file) {
         Log::error(CHANNEL, std::string("screenshot failed: ") + SDL_GetError());
         return false;
     }
-    drawFrame(shot);
+    _drawer->setPixelScale(_app.renderScaleY());
+    _drawer->recordStage(*_app.stage());
+    paint(shot);
     std::error_code ec;
     auto parent = std::filesystem::path(file).parent_path();
     if (!parent.empty()) std::filesystem::create_directories(parent, ec);

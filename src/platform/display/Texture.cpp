@@ -30,7 +30,11 @@ SDL_Surface* toArgb(const SDL_Surface* s) {
 }  // namespace
 
 namespace detail {
-TextureData::TextureData(SDL_Surface* s) : surface(s) { liveData().insert(this); }
+namespace {
+std::uint64_t g_nextTextureId = 1;
+}
+
+TextureData::TextureData(SDL_Surface* s) : surface(s), id(g_nextTextureId++) { liveData().insert(this); }
 
 void TextureData::upload(SDL_Texture* copy, bool padded) const {
     const SDL_Rect all{0, 0, surface->w, surface->h};
@@ -170,28 +174,35 @@ std::uint32_t Texture::pixelAt(int x, int y) const {
 
 SDL_Texture* Texture::sdlTexture(SDL_Renderer* renderer) const {
     if (!renderer || !rootSurface()) return nullptr;
-    auto& copy = _data->gpu[renderer];
-    SDL_Surface* s = _data->surface;
+    return _data->copyFor(renderer);
+}
+
+namespace detail {
+SDL_Texture* TextureData::copyFor(SDL_Renderer* renderer) {
+    if (!renderer || !surface) return nullptr;
+    auto& copy = gpu[renderer];
+    SDL_Surface* s = surface;
     if (!copy.texture) {
-        copy.padded = detail::isSoftwareRenderer(renderer);
+        copy.padded = isSoftwareRenderer(renderer);
         const int pad = copy.padded ? 1 : 0;
         copy.texture =
             SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, s->w + pad, s->h + pad);
         if (!copy.texture) {
             Log::error(LOG_CHANNEL, std::string("texture: cannot make GPU texture: ") + SDL_GetError());
-            _data->gpu.erase(renderer);
+            gpu.erase(renderer);
             return nullptr;
         }
         SDL_SetTextureBlendMode(copy.texture, SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(copy.texture, SDL_ScaleModeLinear);
-        copy.version = _data->version + 1;  // forces the first upload
+        copy.version = version + 1;  // forces the first upload
     }
-    if (copy.version != _data->version) {
-        _data->upload(copy.texture, copy.padded);
-        copy.version = _data->version;
+    if (copy.version != version) {
+        upload(copy.texture, copy.padded);
+        copy.version = version;
     }
     return copy.texture;
 }
+}  // namespace detail
 
 void Texture::markPixelsChanged() {
     if (_data) ++_data->version;

@@ -34,6 +34,7 @@ namespace detail {
 struct TextureData {
     SDL_Surface* surface = nullptr;  // owned, SDL_PIXELFORMAT_ARGB8888
     std::uint64_t version = 0;       // bumped whenever the pixels change
+    const std::uint64_t id;          // unique for the whole run, never reused
     struct GpuCopy {
         SDL_Texture* texture = nullptr;
         std::uint64_t version = 0;
@@ -45,6 +46,8 @@ struct TextureData {
     // Copies the pixels into `copy`; `padded` (software renderers) repeats
     // the last column and row once more beyond the picture.
     void upload(SDL_Texture* copy, bool padded) const;
+    // The GPU copy for `renderer`, made or refreshed on demand; nullptr on failure.
+    SDL_Texture* copyFor(SDL_Renderer* renderer);
     ~TextureData();
     TextureData(const TextureData&) = delete;
     TextureData& operator=(const TextureData&) = delete;
@@ -102,6 +105,8 @@ public:
     SDL_Texture* sdlTexture(SDL_Renderer* renderer) const;
     // Tell the texture that its root surface's pixels were written.
     void markPixelsChanged();
+    // The root's pixels (shared by every sub-texture of one root).
+    const std::shared_ptr<detail::TextureData>& rootData() const { return _data; }
 
     // A renderer is going away: forget (without destroying) every GPU copy
     // made for it; SDL frees them with the renderer.
