@@ -22,13 +22,15 @@ while [ $# -gt 0 ]; do
   esac
 done
 APP_DIR="${QD_APP_DIR:-$(dirname "$PROGRAM")/app}"
+STATS=()
+if "$PROGRAM" --help 2>&1 | grep -q -- --frame-stats; then STATS=(--frame-stats); fi
 WORK="$(mktemp -d)"
 trap 'rm -rf "$WORK"' EXIT
 for run in $(seq 1 "$RUNS"); do
   rm -rf "$WORK/data"
   start=$(date +%s.%N)
   SDL_AUDIODRIVER=dummy "$PROGRAM" --headless --app-dir "$APP_DIR" --data-dir "$WORK/data" \
-    --run-seconds "$GAME_SECONDS" --frame-stats "$@" >"$WORK/log" 2>&1 || { cat "$WORK/log" >&2; exit 1; }
+    --run-seconds "$GAME_SECONDS" "${STATS[@]}" "$@" >"$WORK/log" 2>&1 || { cat "$WORK/log" >&2; exit 1; }
   end=$(date +%s.%N)
   wall=$(echo "$end - $start" | bc)
   echo "run $run: $GAME_SECONDS s of game time in $wall s of wall time ($(echo "scale=1; $GAME_SECONDS / $wall" | bc)x real time)"

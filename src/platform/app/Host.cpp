@@ -43,6 +43,23 @@ const char* keyName(SDL_Keycode key) {
     }
 }
 
+// Whether an OpenGL renderer runs on a software rasteriser (no GPU).
+bool rasterisesOnTheCpu(SDL_Renderer* renderer) {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || !info.name || std::string(info.name).rfind("opengl", 0) != 0)
+        return false;
+    if (!SDL_GL_GetCurrentContext()) return false;
+    using GetString = const unsigned char* (*)(unsigned int);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    constexpr unsigned int GL_RENDERER_NAME = 0x1F01;
+    const unsigned char* name = getString ? getString(GL_RENDERER_NAME) : nullptr;
+    if (!name) return false;
+    const std::string text(reinterpret_cast<const char*>(name));
+    for (const char* cpu : {"llvmpipe", "softpipe", "Software Rasterizer", "SWR"})
+        if (text.find(cpu) != std::string::npos) return true;
+    return false;
+}
+
 }  // namespace
 
 std::string defaultAppDirectory(const std::string& programPath) {
@@ -91,6 +108,7 @@ Host::~Host() {
 }
 
 bool Host::init(std::string& error) {
+    _initCounter = SDL_GetPerformanceCounter();
     if (!_options.scriptFile.empty() && _script.commands.empty()) {
         std::ifstream in(_options.scriptFile, std::ios::binary);
         if (!in) {
@@ -140,6 +158,13 @@ bool Host::init(std::string& error) {
             return false;
         }
         _renderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_ACCELERATED);
+        if (_renderer && rasterisesOnTheCpu(_renderer)) {
+            // Without a GPU, SDL's own software renderer draws the same for
+            // less, keeps the window's pixels between frames (so only what
+            // changed is drawn again) and needs no copy of every texture.
+            SDL_DestroyRenderer(_renderer);
+            _renderer = nullptr;
+        }
         if (!_renderer) _renderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_SOFTWARE);
         SDL_StartTextInput();  // typed text arrives as "textInput"
     }
@@ -148,6 +173,8 @@ bool Host::init(std::string& error) {
         return false;
     }
     SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
+    if (SDL_RendererInfo info; SDL_GetRendererInfo(_renderer, &info) == 0 && info.name)
+        Log::info(CHANNEL, std::string("renderer ") + info.name);
     _drawer = std::make_unique<display::Renderer>(_renderer);
     if (_app.keepsAwake()) SDL_DisableScreenSaver();
     _startCounter = SDL_GetPerformanceCounter();
@@ -228,6 +255,7 @@ bool Host::turn() {
 void Host::pollSdlEvents() {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
+        _inputSinceWalk = true;
         switch (e.type) {
             case SDL_QUIT: _quit = true; break;
             case SDL_APP_DIDENTERBACKGROUND: _app.deactivate(); break;
@@ -322,24 +350,42 @@ double secondsSince(unsigned long long counter) {
 void Host::drawFrame() {
     // One scale for both axes: the stage's width is cut to whole units, so
     // its last fraction of a unit stays blank at the right edge.
+    // A window that has shown the same picture for a second looks for
+    // changes every other frame until something changes or input arrives.
+    if (_window && !_exposed && !_inputSinceWalk && _stillWalks >= STILL_WALKS_BEFORE_RESTING &&
+        (_stillWalks++ % 2) == 1)
+        return;
     const unsigned long long start = SDL_GetPerformanceCounter();
     _drawer->setPixelScale(_app.renderScaleY());
     _drawer->recordStage(*_app.stage());
+    _inputSinceWalk = false;
     ++_stats.walked;
     _stats.walkSeconds += secondsSince(start);
     if (_options.headless && !_options.drawEveryFrame) return;  // only captured frames are drawn
-    if (_window && !_exposed && !_drawer->changed()) return;    // the window still shows this picture
+    if (_window && !_exposed && !_drawer->changed()) {
+        if (_stillWalks < STILL_WALKS_BEFORE_RESTING) ++_stillWalks;
+        return;  // the window still shows this picture
+    }
+    _stillWalks = 0;
     paint(nullptr);
 }
 
 void Host::paint(SDL_Surface* capture) {
     const unsigned long long start = SDL_GetPerformanceCounter();
-    // A window's buffer is not kept once presented, so it is drawn whole.
-    _drawer->drawRecorded(_options.wholeFrames || _window != nullptr);
+    // A GPU window's buffer is not kept once presented, so it is drawn whole;
+    // the software renderer's window keeps its pixels.
+    _drawer->drawRecorded(_options.wholeFrames || (_window && !display::detail::isSoftwareRenderer(_renderer)));
     if (capture) SDL_RenderReadPixels(_renderer, nullptr, capture->format->format, capture->pixels, capture->pitch);
     if (_window) SDL_RenderPresent(_renderer);
     else SDL_RenderFlush(_renderer);
     _exposed = false;
+    if (_window && !_firstPaintLogged && _drawer->drawCalls() > 0) {
+        _firstPaintLogged = true;
+        std::ostringstream line;
+        line.precision(3);
+        line << std::fixed << "first paint " << secondsSince(_initCounter) << " s after start";
+        Log::info(CHANNEL, line.str());
+    }
     const double took = secondsSince(start);
     ++_stats.drawn;
     _stats.drawSeconds += took;

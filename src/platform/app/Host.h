@@ -6,8 +6,9 @@
 //
 // Drawing: every frame walks the stage and keeps what it would draw; the
 // pixels are drawn only where that differs from the picture already there.
-// A window whose stage is unchanged is not drawn again nor presented; a
-// headless run draws only the frames it captures (screenshots), which come
+// A window whose stage is unchanged is not drawn again nor presented (and,
+// once still for a second, is walked every other frame until it changes or
+// an event arrives); a headless run draws only the frames it captures (screenshots), which come
 // out as they would if every frame had been drawn.
 //
 // Time: headless runs advance virtual time in fixed steps of 1/60 s, as fast
@@ -109,6 +110,11 @@ private:
     bool _mouseDown = false;
 
     bool _exposed = true;  // window: what it shows must be drawn again
+    bool _firstPaintLogged = false;
+    static constexpr int STILL_WALKS_BEFORE_RESTING = 60;
+    int _stillWalks = 0;  // window: walks in a row that found the picture unchanged
+    bool _inputSinceWalk = false;
+    unsigned long long _initCounter = 0;
     struct FrameStats {
         long long walked = 0, drawn = 0;
         double walkSeconds = 0, drawSeconds = 0, maxDrawSeconds = 0;

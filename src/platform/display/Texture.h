@@ -30,9 +30,11 @@ struct SDL_Texture;
 namespace platform::display {
 
 namespace detail {
-// The pixels of a root texture and its GPU copies.
+// The pixels of a root texture and its GPU copies. A texture loaded from a
+// PNG file knows its size from the file's header and decodes the pixels
+// when they are first needed (drawn, read or measured by pixel).
 struct TextureData {
-    SDL_Surface* surface = nullptr;  // owned, SDL_PIXELFORMAT_ARGB8888
+    SDL_Surface* surface = nullptr;  // owned, SDL_PIXELFORMAT_ARGB8888; nullptr while still in its file
     std::uint64_t version = 0;       // bumped whenever the pixels change
     const std::uint64_t id;          // unique for the whole run, never reused
     struct GpuCopy {
@@ -42,7 +44,14 @@ struct TextureData {
     };
     std::unordered_map<SDL_Renderer*, GpuCopy> gpu;
 
+    int width = 0, height = 0;
+    std::string pendingFile;  // decoded on first use
+
     explicit TextureData(SDL_Surface* s);
+    TextureData(std::string file, int w, int h);
+    // The pixels, decoded now if still in their file; nullptr when there are
+    // none (a file that cannot be decoded is logged once and left empty).
+    SDL_Surface* pixels();
     // Copies the pixels into `copy`; `padded` (software renderers) repeats
     // the last column and row once more beyond the picture.
     void upload(SDL_Texture* copy, bool padded) const;
