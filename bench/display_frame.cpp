@@ -64,8 +64,9 @@ void frameOf60CardsAnd20Texts(benchmark::State& state, bool kept) {
     Renderer renderer(sdl);
     int drawCalls = 0;
     long long pixels = 0;
+    int frame = 0;
     for (auto _ : state) {
-        stage->getChildAt(0)->setRotation(state.iterations() * 0.001);
+        stage->getChildAt(0)->setRotation(++frame * 0.001);
         if (kept) {
             renderer.recordStage(*stage);
             renderer.drawRecorded();
