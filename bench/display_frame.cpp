@@ -1,6 +1,7 @@
 // The cost of one frame of the display list with SDL's software renderer:
 // 60 turned card-sized images from one atlas and 20 text fields on a
-// 1365 x 768 stage; and the cost of advancing 1,000 running tweens.
+// 1365 x 768 stage, drawn whole and through the kept picture with one card
+// turning; and the cost of advancing 1,000 running tweens.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
@@ -33,7 +34,9 @@ TextureAtlasPtr cardAtlas() {
     return atlas;
 }
 
-void BM_FrameOf60CardsAnd20Texts(benchmark::State& state) {
+// The scene of 60 cards and 20 texts; `kept` draws each frame through the
+// kept picture (only where it changed: one card turning), otherwise whole.
+void frameOf60CardsAnd20Texts(benchmark::State& state, bool kept) {
     const int W = 1365, H = 768;
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, W, H, 32, SDL_PIXELFORMAT_ARGB8888);
     SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(surface);
@@ -60,17 +63,30 @@ void BM_FrameOf60CardsAnd20Texts(benchmark::State& state) {
     }
     Renderer renderer(sdl);
     int drawCalls = 0;
+    long long pixels = 0;
+    int frame = 0;
     for (auto _ : state) {
-        stage->getChildAt(0)->setRotation(state.iterations() * 0.001);
-        renderer.renderStage(*stage);
+        stage->getChildAt(0)->setRotation(++frame * 0.001);
+        if (kept) {
+            renderer.recordStage(*stage);
+            renderer.drawRecorded();
+            pixels = renderer.pixelsDrawn();
+        } else {
+            renderer.renderStage(*stage);
+        }
         SDL_RenderFlush(sdl);
         drawCalls = renderer.drawCalls();
     }
     state.counters["drawCalls"] = drawCalls;
     state.counters["triangles"] = renderer.trianglesDrawn();
+    if (kept) state.counters["pixelsDrawn"] = static_cast<double>(pixels);
     SDL_DestroyRenderer(sdl);
     SDL_FreeSurface(surface);
 }
+
+void BM_FrameOf60CardsAnd20Texts(benchmark::State& state) { frameOf60CardsAnd20Texts(state, false); }
+void BM_KeptFrameOf60CardsAnd20TextsOneTurning(benchmark::State& state) { frameOf60CardsAnd20Texts(state, true); }
+BENCHMARK(BM_KeptFrameOf60CardsAnd20TextsOneTurning)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FrameOf60CardsAnd20Texts)->Unit(benchmark::kMillisecond);
 
 void BM_Advance1000Tweens(benchmark::State& state) {

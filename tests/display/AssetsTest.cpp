@@ -65,6 +65,35 @@ TEST(Texture, LoadsFromFileAndMemoryWithoutARenderer) {
     EXPECT_TRUE(log.contains("cannot load"));
 }
 
+TEST(Texture, APngIsDecodedWhenFirstNeededAndABrokenOneShowsNothing) {
+    auto png = writeFixturePng("lazy.png");
+    auto t = Texture::fromFile(png.string());
+    ASSERT_NE(t, nullptr);
+    // Measured from the file's header; the pixels stay in the file.
+    EXPECT_EQ(t->width(), 16);
+    EXPECT_EQ(t->rootPixelHeight(), 8);
+    EXPECT_EQ(t->rootData()->surface, nullptr);
+    auto region = Texture::fromTexture(t, {4, 0, 4, 8});
+    EXPECT_EQ(region->pixelAt(0, 0), GREEN);
+    EXPECT_NE(t->rootData()->surface, nullptr);
+
+    // A PNG cut short after its header: the texture has the header's size;
+    // its pixels cannot be read, which is logged once and shows nothing.
+    std::ifstream in(png, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const auto cut = fixtureDir() / "cut.png";
+    std::ofstream(cut, std::ios::binary) << bytes.substr(0, 40);
+    LogCapture log;
+    auto broken = Texture::fromFile(cut.string());
+    ASSERT_NE(broken, nullptr);
+    EXPECT_EQ(broken->width(), 16);
+    EXPECT_EQ(broken->pixelAt(0, 0), 0u);
+    EXPECT_EQ(broken->rootSurface(), nullptr);
+    int reported = 0;
+    for (const auto& line : log.lines()) reported += line.text.find("cannot load") != std::string::npos;
+    EXPECT_EQ(reported, 1);
+}
+
 TEST(Texture, SubTexturesTurnedTrimmedAndCut) {
     auto root = Texture::fromFile(writeFixturePng("sub.png").string());
     ASSERT_NE(root, nullptr);

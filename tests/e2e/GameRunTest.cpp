@@ -172,6 +172,66 @@ TEST(GameRun, AFreshStartIsAnsweredLocallyAndPlaysLevelOneAndTheNextStartOpensTh
     EXPECT_FALSE(second.has("scene: minigameScene"));
 }
 
+// The pixels of a PNG, row by row (empty when it cannot be read).
+std::vector<Uint32> pixelsOf(const fs::path& png, int& w, int& h) {
+    std::vector<Uint32> out;
+    SDL_Surface* loaded = IMG_Load(png.c_str());
+    if (!loaded) return out;
+    SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(loaded);
+    if (!s) return out;
+    w = s->w;
+    h = s->h;
+    for (int y = 0; y < h; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+        out.insert(out.end(), row, row + w);
+    }
+    SDL_FreeSurface(s);
+    return out;
+}
+
+TEST(GameRun, DrawingOnlyTheCapturedFramesGivesTheScreenshotsOfDrawingEveryFrameWhole) {
+    // The level's deal, its idle effects, a hover, a tap on the deck and the
+    // card flying to the hand, captured along the way; once with every frame
+    // drawn whole (as a window did), once drawing only what is captured and
+    // only where it changed, and drawing every frame only where it changed.
+    const std::vector<std::string> moments = {"dealing", "dealt", "hover", "drawn", "last"};
+    auto run = [&](const std::string& mode, const std::vector<std::string>& drawing) {
+        const fs::path dir = freshFolder("frames-" + mode);
+        std::string script;
+        const char* steps[] = {"wait 1.2\n", "wait 2.5\n", "move 640 320\nwait 0.7\n",
+                               "tap 613 700\nwait 0.25\n"};
+        for (int i = 0; i < 4; ++i) script += steps[i] + std::string("screenshot ") + (dir / (moments[i] + ".png")).string() + "\n";
+        std::vector<std::string> args = {"--headless", "--size", "1365x768", "--data-dir", (dir / "data").string(),
+                                         "--language", "en", "--seed", "5", "--device-time-ms", "1700000000000",
+                                         "--script", writeFile(dir / "script.txt", script).string(),
+                                         "--run-seconds", "6", "--screenshot", (dir / "last.png").string()};
+        args.insert(args.end(), drawing.begin(), drawing.end());
+        GameOutcome outcome = runGame("frames-" + mode, args);
+        EXPECT_EQ(outcome.exitCode, 0) << outcome.output;
+        return dir;
+    };
+    const fs::path every = run("every", {"--draw-every-frame", "--whole-frames"});
+    const fs::path captured = run("captured", {});
+    const fs::path changes = run("changes", {"--draw-every-frame"});
+    for (const fs::path& dir : {captured, changes}) {
+        for (const auto& moment : moments) {
+            SCOPED_TRACE(dir.filename().string() + " " + moment);
+            int w = 0, h = 0, w2 = 0, h2 = 0;
+            const auto expected = pixelsOf(every / (moment + ".png"), w, h);
+            const auto got = pixelsOf(dir / (moment + ".png"), w2, h2);
+            ASSERT_EQ(w, 1365);
+            ASSERT_EQ(h, 768);
+            ASSERT_EQ(w2, w);
+            ASSERT_EQ(h2, h);
+            std::size_t differing = 0, first = 0;
+            for (std::size_t i = 0; i < expected.size(); ++i)
+                if (expected[i] != got[i] && differing++ == 0) first = i;
+            EXPECT_EQ(differing, 0u) << "first at (" << first % w << ", " << first / w << ")";
+        }
+    }
+}
+
 // The entries of the server's log of that request name.
 std::vector<Value> logged(const Value& log, const std::string& name) {
     std::vector<Value> out;

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -40,6 +41,23 @@ const char* keyName(SDL_Keycode key) {
         case SDLK_TAB: return KeyNames::TAB;
         default: return nullptr;
     }
+}
+
+// Whether an OpenGL renderer runs on a software rasteriser (no GPU).
+bool rasterisesOnTheCpu(SDL_Renderer* renderer) {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || !info.name || std::string(info.name).rfind("opengl", 0) != 0)
+        return false;
+    if (!SDL_GL_GetCurrentContext()) return false;
+    using GetString = const unsigned char* (*)(unsigned int);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    constexpr unsigned int GL_RENDERER_NAME = 0x1F01;
+    const unsigned char* name = getString ? getString(GL_RENDERER_NAME) : nullptr;
+    if (!name) return false;
+    const std::string text(reinterpret_cast<const char*>(name));
+    for (const char* cpu : {"llvmpipe", "softpipe", "Software Rasterizer", "SWR"})
+        if (text.find(cpu) != std::string::npos) return true;
+    return false;
 }
 
 }  // namespace
@@ -93,6 +111,7 @@ Host::~Host() {
 }
 
 bool Host::init(std::string& error) {
+    _initCounter = SDL_GetPerformanceCounter();
     if (!_options.scriptFile.empty() && _script.commands.empty()) {
         std::ifstream in(_options.scriptFile, std::ios::binary);
         if (!in) {
@@ -146,6 +165,13 @@ bool Host::init(std::string& error) {
                 SDL_SetWindowFullscreen(window, 0);
         });
         _renderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_ACCELERATED);
+        if (_renderer && rasterisesOnTheCpu(_renderer)) {
+            // Without a GPU, SDL's own software renderer draws the same for
+            // less, keeps the window's pixels between frames (so only what
+            // changed is drawn again) and needs no copy of every texture.
+            SDL_DestroyRenderer(_renderer);
+            _renderer = nullptr;
+        }
         if (!_renderer) _renderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_SOFTWARE);
         SDL_StartTextInput();  // typed text arrives as "textInput"
     }
@@ -154,6 +180,8 @@ bool Host::init(std::string& error) {
         return false;
     }
     SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
+    if (SDL_RendererInfo info; SDL_GetRendererInfo(_renderer, &info) == 0 && info.name)
+        Log::info(CHANNEL, std::string("renderer ") + info.name);
     _drawer = std::make_unique<display::Renderer>(_renderer);
     if (_app.keepsAwake()) SDL_DisableScreenSaver();
     _startCounter = SDL_GetPerformanceCounter();
@@ -189,9 +217,11 @@ int Host::run() {
     Log::info(CHANNEL, std::string(_options.headless ? "headless" : "window") + " run, stage " +
                            std::to_string(_app.stageSize().width) + "x" + std::to_string(_app.stageSize().height) +
                            ", video driver " + (driver ? driver : "none"));
+    _stats.startCounter = SDL_GetPerformanceCounter();
     while (turn()) {
     }
     if (!_options.screenshot.empty() && !saveScreenshot(_options.screenshot)) _exitCode = 1;
+    if (_options.frameStats) logFrameStats();
     return _exitCode;
 }
 
@@ -211,7 +241,7 @@ bool Host::turn() {
     }
     if (_frames.due(t, fps)) {
         double dt = _frames.take(t, fps);
-        if (_app.runFrame(dt)) drawFrame(nullptr);
+        if (_app.runFrame(dt)) drawFrame();
     }
 
     const bool scriptDone = _scriptPos >= _script.commands.size() && !_tapUpPending && t + EPSILON >= _waitUntil;
@@ -232,6 +262,7 @@ bool Host::turn() {
 void Host::pollSdlEvents() {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
+        _inputSinceWalk = true;
         switch (e.type) {
             case SDL_QUIT: _quit = true; break;
             case SDL_APP_DIDENTERBACKGROUND: _app.deactivate(); break;
@@ -241,7 +272,11 @@ void Host::pollSdlEvents() {
                     case SDL_WINDOWEVENT_MINIMIZED: _app.deactivate(); break;
                     case SDL_WINDOWEVENT_RESTORED:
                     case SDL_WINDOWEVENT_MAXIMIZED: _app.activate(); break;
-                    case SDL_WINDOWEVENT_SIZE_CHANGED: updateViewport(); break;
+                    case SDL_WINDOWEVENT_SIZE_CHANGED:
+                        updateViewport();
+                        _exposed = true;
+                        break;
+                    case SDL_WINDOWEVENT_EXPOSED: _exposed = true; break;
                     default: break;
                 }
                 break;
@@ -313,13 +348,68 @@ void Host::deliverTouch(TouchPhase phase, double x, double y) {
     _app.stage()->processTouch(0, phase, x, y);
 }
 
-void Host::drawFrame(SDL_Surface* capture) {
+namespace {
+double secondsSince(unsigned long long counter) {
+    return static_cast<double>(SDL_GetPerformanceCounter() - counter) / static_cast<double>(SDL_GetPerformanceFrequency());
+}
+}  // namespace
+
+void Host::drawFrame() {
     // One scale for both axes: the stage's width is cut to whole units, so
     // its last fraction of a unit stays blank at the right edge.
+    // A window that has shown the same picture for a second looks for
+    // changes every other frame until something changes or input arrives.
+    if (_window && !_exposed && !_inputSinceWalk && _stillWalks >= STILL_WALKS_BEFORE_RESTING &&
+        (_stillWalks++ % 2) == 1)
+        return;
+    const unsigned long long start = SDL_GetPerformanceCounter();
     _drawer->setPixelScale(_app.renderScaleY());
-    _drawer->renderStage(*_app.stage());
+    _drawer->recordStage(*_app.stage());
+    _inputSinceWalk = false;
+    ++_stats.walked;
+    _stats.walkSeconds += secondsSince(start);
+    if (_options.headless && !_options.drawEveryFrame) return;  // only captured frames are drawn
+    if (_window && !_exposed && !_drawer->changed()) {
+        if (_stillWalks < STILL_WALKS_BEFORE_RESTING) ++_stillWalks;
+        return;  // the window still shows this picture
+    }
+    _stillWalks = 0;
+    paint(nullptr);
+}
+
+void Host::paint(SDL_Surface* capture) {
+    const unsigned long long start = SDL_GetPerformanceCounter();
+    // A GPU window's buffer is not kept once presented, so it is drawn whole;
+    // the software renderer's window keeps its pixels.
+    _drawer->drawRecorded(_options.wholeFrames || (_window && !display::detail::isSoftwareRenderer(_renderer)));
     if (capture) SDL_RenderReadPixels(_renderer, nullptr, capture->format->format, capture->pixels, capture->pitch);
-    SDL_RenderPresent(_renderer);
+    if (_window) SDL_RenderPresent(_renderer);
+    else SDL_RenderFlush(_renderer);
+    _exposed = false;
+    if (_window && !_firstPaintLogged && _drawer->drawCalls() > 0) {
+        _firstPaintLogged = true;
+        std::ostringstream line;
+        line.precision(3);
+        line << std::fixed << "first paint " << secondsSince(_initCounter) << " s after start";
+        Log::info(CHANNEL, line.str());
+    }
+    const double took = secondsSince(start);
+    ++_stats.drawn;
+    _stats.drawSeconds += took;
+    _stats.maxDrawSeconds = std::max(_stats.maxDrawSeconds, took);
+    _stats.pixels += _drawer->pixelsDrawn();
+}
+
+void Host::logFrameStats() const {
+    auto ms = [](double seconds, long long n) { return n > 0 ? 1000.0 * seconds / static_cast<double>(n) : 0.0; };
+    std::ostringstream line;
+    line.precision(3);
+    line << std::fixed << "frame stats: " << _app.frameCount() << " frames in " << _lastNow << " s of game time, "
+         << secondsSince(_stats.startCounter) << " s of wall time; walked " << _stats.walked << " (mean "
+         << ms(_stats.walkSeconds, _stats.walked) << " ms), drawn " << _stats.drawn << " (mean "
+         << ms(_stats.drawSeconds, _stats.drawn) << " ms, max " << 1000.0 * _stats.maxDrawSeconds << " ms, "
+         << (_stats.drawn > 0 ? _stats.pixels / _stats.drawn : 0) << " pixels per drawn frame)";
+    Log::info(CHANNEL, line.str());
 }
 
 bool Host::saveScreenshot(const std::string& file) {
@@ -331,7 +421,9 @@ bool Host::saveScreenshot(const std::string& file) {
         Log::error(CHANNEL, std::string("screenshot failed: ") + SDL_GetError());
         return false;
     }
-    drawFrame(shot);
+    _drawer->setPixelScale(_app.renderScaleY());
+    _drawer->recordStage(*_app.stage());
+    paint(shot);
     std::error_code ec;
     auto parent = std::filesystem::path(file).parent_path();
     if (!parent.empty()) std::filesystem::create_directories(parent, ec);

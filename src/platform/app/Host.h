@@ -4,6 +4,13 @@
 // input script's commands that are due), the task queue, and when a frame is
 // due the frame hooks, the root clock and the drawing of the stage.
 //
+// Drawing: every frame walks the stage and keeps what it would draw; the
+// pixels are drawn only where that differs from the picture already there.
+// A window whose stage is unchanged is not drawn again nor presented (and,
+// once still for a second, is walked every other frame until it changes or
+// an event arrives); a headless run draws only the frames it captures (screenshots), which come
+// out as they would if every frame had been drawn.
+//
 // Time: headless runs advance virtual time in fixed steps of 1/60 s, as fast
 // as they can, so a run repeats exactly; a window uses the measured time of
 // each turn. Either way the time reaches the program through platform::Time.
@@ -69,7 +76,12 @@ private:
     void pollSdlEvents();
     void playScript();
     void deliverTouch(display::TouchPhase phase, double x, double y);
-    void drawFrame(SDL_Surface* capture);
+    // A frame is due: the stage is walked; drawn and shown when needed.
+    void drawFrame();
+    // Brings the target up to the walked stage, copies it into `capture`
+    // when given, and shows it.
+    void paint(SDL_Surface* capture);
+    void logFrameStats() const;
     void updateViewport();
     double now() const;
 
@@ -96,6 +108,19 @@ private:
     bool _tapUpPending = false;
     double _tapX = 0, _tapY = 0;
     bool _mouseDown = false;
+
+    bool _exposed = true;  // window: what it shows must be drawn again
+    bool _firstPaintLogged = false;
+    static constexpr int STILL_WALKS_BEFORE_RESTING = 60;
+    int _stillWalks = 0;  // window: walks in a row that found the picture unchanged
+    bool _inputSinceWalk = false;
+    unsigned long long _initCounter = 0;
+    struct FrameStats {
+        long long walked = 0, drawn = 0;
+        double walkSeconds = 0, drawSeconds = 0, maxDrawSeconds = 0;
+        long long pixels = 0;
+        unsigned long long startCounter = 0;
+    } _stats;
 };
 
 }  // namespace platform::app

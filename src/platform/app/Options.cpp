@@ -91,12 +91,18 @@ bool parseOptions(const std::vector<std::string>& args, Options& out, std::strin
             name = name.substr(0, eq);
             hasValue = true;
         }
-        if (name == "--headless" || name == "--offline" || name == "--help" || name == "-h") {
+        static const std::map<std::string, bool Options::*> flags = {
+            {"--headless", &Options::headless},          {"--offline", &Options::offline},
+            {"--help", &Options::help},                  {"-h", &Options::help},
+            {"--draw-every-frame", &Options::drawEveryFrame}, {"--whole-frames", &Options::wholeFrames},
+            {"--frame-stats", &Options::frameStats},
+        };
+        if (auto flag = flags.find(name); flag != flags.end()) {
             if (hasValue) {
                 error = name + " takes no value";
                 return false;
             }
-            (name == "--headless" ? out.headless : name == "--offline" ? out.offline : out.help) = true;
+            out.*(flag->second) = true;
             continue;
         }
         auto it = valued.find(name);
@@ -144,6 +150,9 @@ std::string usageText(const std::string& program) {
            "  --device-time-ms MS      device clock at start, ms since 1970 UTC\n"
            "  --tz-offset-minutes M    time-zone offset, minutes east of UTC\n"
            "  --offline                start with the network unreachable\n"
+           "  --draw-every-frame       headless: draw every frame, not only the captured ones\n"
+           "  --whole-frames           draw each frame whole, not only where it changed\n"
+           "  --frame-stats            log how many frames were drawn and what they cost\n"
 #ifndef QD_RELEASE_BUILD
            "  --facebook fake:FILE     a scripted Facebook (development builds; FILE is JSON)\n"
 #endif

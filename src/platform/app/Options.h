@@ -33,6 +33,13 @@ struct Options {
     // scriptable one set up from a JSON file. Empty: the platform's own.
     std::string facebook;
     bool help = false;
+    // Drawing (for measurements and for checking the kept picture): headless
+    // runs draw every frame instead of only the captured ones; every drawn
+    // frame is drawn whole instead of only where it changed; the frame
+    // statistics are logged at the end.
+    bool drawEveryFrame = false;
+    bool wholeFrames = false;
+    bool frameStats = false;
 };
 
 // Parses argv[1..]. Options take their value as the next word or after '='

@@ -1,9 +1,14 @@
 // Drawing a display tree with SDL_RenderGeometry. RenderSupport carries the
-// current transform (object frame to pixels) and alpha down the tree and
-// collects triangles; consecutive triangles of one texture (or of none, for
-// plain colour) go to SDL in one call. Display objects draw themselves in
-// render(RenderSupport&) through the calls below; new kinds of drawables
-// (nine-slice images, particles, filters) do the same in their own render().
+// current transform (object frame to pixels), alpha, clip rectangle and
+// blend mode down the tree and collects triangles into a DrawList: one item
+// per addTriangles call, sent to SDL on flush(), consecutive items of one
+// texture (or of none, for plain colour), blend mode and clip in one call.
+// Display objects draw themselves in render(RenderSupport&) through the
+// calls below; new kinds of drawables (nine-slice images, particles,
+// filters) do the same in their own render(). Clip rectangles and blend
+// modes go through the support, never straight to the SDL renderer: a
+// kept drawing (Renderer::recordStage) sends nothing until the whole tree
+// is walked.
 //
 // On SDL's software renderer (headless runs, render textures, filters) the
 // triangles are handed over differently, so that pictures come out texel for
@@ -18,6 +23,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include <SDL.h>
@@ -38,10 +44,50 @@ struct Vertex {
     double alpha = 1;
 };
 
+// One addTriangles call as SDL receives it.
+struct DrawItem {
+    std::shared_ptr<detail::TextureData> texture;  // nullptr: plain colour
+    std::uint64_t textureId = 0, textureVersion = 0;
+    SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+    bool clipped = false;
+    SDL_Rect clip{};
+    int firstVertex = 0, vertexCount = 0;
+    int firstIndex = 0, indexCount = 0;  // indices count from firstVertex
+    SDL_Rect bounds{};                   // every pixel it may touch (within its clip)
+};
+
+// The triangles of a drawing, in order, ready for SDL.
+class DrawList {
+public:
+    void clear();
+    bool empty() const { return _items.empty(); }
+    std::size_t size() const { return _items.size(); }
+    const std::vector<DrawItem>& items() const { return _items; }
+
+    void add(DrawItem item, const SDL_Vertex* vertices, const int* indices);
+    // Whether item i of this list draws exactly what item j of `other` draws.
+    bool same(std::size_t i, const DrawList& other, std::size_t j) const;
+    bool sameAs(const DrawList& other) const;
+    std::uint64_t itemHash(std::size_t i) const;
+    // Sends the items (only those touching `area`, cut to it, when given) to
+    // `renderer`; consecutive items of one texture, blend mode and clip go in
+    // one call. Leaves the renderer's clip rectangle unset.
+    void replay(SDL_Renderer* renderer, const SDL_Rect* area, int& drawCalls, int& triangles) const;
+
+private:
+    std::vector<DrawItem> _items;
+    std::vector<SDL_Vertex> _vertices;
+    std::vector<int> _indices;
+};
+
 class RenderSupport {
 public:
-    // `base` maps the root's parent frame to pixels (the pixel scale).
+    // `base` maps the root's parent frame to pixels (the pixel scale). The
+    // renderer's clip rectangle at construction is the starting clip.
     RenderSupport(SDL_Renderer* renderer, const Matrix& base = Matrix(), double alpha = 1.0);
+    // Collects into `list` (cleared first) and sends nothing to SDL; the
+    // owner of the list draws it later.
+    RenderSupport(DrawList& list, SDL_Renderer* renderer, const Matrix& base = Matrix(), double alpha = 1.0);
     ~RenderSupport();
     RenderSupport(const RenderSupport&) = delete;
     RenderSupport& operator=(const RenderSupport&) = delete;
@@ -53,6 +99,15 @@ public:
     const Matrix& matrix() const { return _states.back().matrix; }
     double alpha() const { return _states.back().alpha; }
 
+    // The clip rectangle in pixels that what is drawn from now on is cut to
+    // (nullptr: none), and setting it; callers nesting clips intersect
+    // theirs with the current one and put the old one back afterwards.
+    const SDL_Rect* clipRect() const { return _clipped ? &_clip : nullptr; }
+    void setClipRect(const SDL_Rect* rect);
+    // How textured triangles from now on blend (SDL_BLENDMODE_BLEND by default).
+    SDL_BlendMode blendMode() const { return _blend; }
+    void setBlendMode(SDL_BlendMode mode) { _blend = mode; }
+
     // The texture's content stretched over `rect` (the object's frame),
     // tinted by `color` 0xRRGGBB; a trimmed texture's frame maps to `rect`.
     void drawTexture(const Texture& texture, const Rectangle& rect, std::uint32_t color = 0xFFFFFF);
@@ -62,8 +117,8 @@ public:
     void addTriangles(const Texture* texture, const Vertex* vertices, int vertexCount, const int* indices,
                       int indexCount);
 
-    // Sends the collected triangles to SDL. Call before changing SDL state
-    // (clip rectangles, render targets) by hand.
+    // Sends the collected triangles to SDL (nothing when collecting into a
+    // list of the caller's).
     void flush();
     int drawCalls() const { return _drawCalls; }
     int trianglesDrawn() const { return _triangles; }
@@ -87,13 +142,21 @@ private:
     // times into four.
     void addSoftwareTriangle(const Mapped& a, const Mapped& b, const Mapped& c, int levels);
     SDL_Vertex toSdl(const Mapped& m) const;
+    // Ends an addTriangles call: the triangles made become one item of the list.
+    void addItem(const Texture* texture);
 
     SDL_Renderer* _renderer;
     bool _software = false;
+    DrawList _ownList;
+    DrawList* _list;       // where triangles go
+    bool _immediate;       // flush() sends them
     std::vector<State> _states;
-    SDL_Texture* _batchTexture = nullptr;
+    bool _clipped = false;
+    SDL_Rect _clip{};
+    SDL_BlendMode _blend = SDL_BLENDMODE_BLEND;
+    bool _textured = false;
     double _texelsWide = 1, _texelsHigh = 1;  // of the texture being added
-    std::vector<SDL_Vertex> _vertices;
+    std::vector<SDL_Vertex> _vertices;         // of the item being added
     std::vector<int> _indices;
     std::vector<Mapped> _mapped;
     std::vector<Vertex> _tileVertices;
@@ -103,6 +166,13 @@ private:
 
 // Draws display trees on one SDL_Renderer. It does not own the renderer;
 // destroy the Renderer before the SDL_Renderer.
+//
+// Besides drawing at once (render, renderStage) it keeps the picture of a
+// stage: recordStage walks the tree and collects what it would draw,
+// changed() tells whether that differs from the picture on the target, and
+// drawRecorded() brings the target up to date by drawing again only the
+// areas where something differs (a kept picture: what has not changed is
+// not drawn again). The pixels come out as drawing the whole stage would.
 class Renderer {
 public:
     explicit Renderer(SDL_Renderer* renderer);
@@ -117,17 +187,49 @@ public:
     void clear(std::uint32_t rgb);
     // Draws `root` with its own transform and alpha (nothing when hidden).
     void render(DisplayObject& root);
-    // Clears with the stage colour and draws the stage.
+    // Clears with the stage colour and draws the stage; the kept picture is
+    // then the stage as drawn.
     void renderStage(Stage& stage);
-    // Of the last render.
+
+    // Walks the stage as drawing it would (every object's render runs) and
+    // keeps what it would draw, drawing nothing.
+    void recordStage(Stage& stage);
+    // Whether the recorded stage differs from the picture on the target.
+    bool changed() const;
+    // Brings the target up to the recorded stage: the areas that differ are
+    // cleared and drawn again, or everything when `whole` (or when the target
+    // holds no kept picture). Returns whether anything was drawn.
+    bool drawRecorded(bool whole = false);
+    // The target's pixels are no longer the kept picture (a window's buffer
+    // after presenting): the next drawRecorded() draws everything.
+    void forgetPicture() { _pictureValid = false; }
+
+    // Of the last drawing.
     int drawCalls() const { return _drawCalls; }
     int trianglesDrawn() const { return _triangles; }
+    // Pixels of the areas drawn again by the last drawRecorded().
+    long long pixelsDrawn() const { return _pixelsDrawn; }
     SDL_Renderer* sdlRenderer() const { return _renderer; }
 
 private:
+    void targetSize(int& w, int& h) const;
+    // The areas in which the recorded stage differs from the kept picture.
+    std::vector<SDL_Rect> changedAreas() const;
+
     SDL_Renderer* _renderer;
     double _pixelScale = 1.0;
     int _drawCalls = 0, _triangles = 0;
+    long long _pixelsDrawn = 0;
+    // The kept picture on the target and the last recorded stage, with
+    // what they were drawn against.
+    struct Picture {
+        DrawList list;
+        std::uint32_t color = 0;
+        int width = 0, height = 0;
+    };
+    Picture _kept, _recorded;
+    bool _pictureValid = false;
+    bool _hasRecord = false;
 };
 
 }  // namespace platform::display

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <unordered_set>
 #include <vector>
 
@@ -30,7 +32,40 @@ SDL_Surface* toArgb(const SDL_Surface* s) {
 }  // namespace
 
 namespace detail {
-TextureData::TextureData(SDL_Surface* s) : surface(s) { liveData().insert(this); }
+namespace {
+std::uint64_t g_nextTextureId = 1;
+}
+
+TextureData::TextureData(SDL_Surface* s)
+    : surface(s), id(g_nextTextureId++), width(s ? s->w : 0), height(s ? s->h : 0) {
+    liveData().insert(this);
+}
+
+TextureData::TextureData(std::string file, int w, int h)
+    : id(g_nextTextureId++), width(w), height(h), pendingFile(std::move(file)) {
+    liveData().insert(this);
+}
+
+SDL_Surface* TextureData::pixels() {
+    if (surface || pendingFile.empty()) return surface;
+    const std::string file = std::move(pendingFile);
+    pendingFile.clear();
+    SDL_Surface* loaded = IMG_Load(file.c_str());
+    if (!loaded) {
+        Log::error(LOG_CHANNEL, "texture: cannot load " + file + ": " + IMG_GetError());
+        return nullptr;
+    }
+    surface = toArgb(loaded);
+    SDL_FreeSurface(loaded);
+    if (!surface) {
+        Log::error(LOG_CHANNEL, std::string("texture: cannot convert surface: ") + SDL_GetError());
+    } else if (surface->w != width || surface->h != height) {
+        Log::error(LOG_CHANNEL, "texture: " + file + " is not the size its header gave; not shown");
+        SDL_FreeSurface(surface);
+        surface = nullptr;
+    }
+    return surface;
+}
 
 void TextureData::upload(SDL_Texture* copy, bool padded) const {
     const SDL_Rect all{0, 0, surface->w, surface->h};
@@ -62,8 +97,8 @@ TextureData::~TextureData() {
 
 Texture::Texture(std::shared_ptr<detail::TextureData> data, double scale)
     : _data(std::move(data)), _scale(scale > 0 ? scale : 1.0) {
-    _contentW = _data->surface ? _data->surface->w : 0;
-    _contentH = _data->surface ? _data->surface->h : 0;
+    _contentW = _data->width;
+    _contentH = _data->height;
 }
 
 std::shared_ptr<Texture> Texture::fromSurface(const SDL_Surface* surface, double scale) {
@@ -75,7 +110,32 @@ std::shared_ptr<Texture> Texture::fromSurface(const SDL_Surface* surface, double
     return std::shared_ptr<Texture>(new Texture(std::make_shared<detail::TextureData>(argb), scale));
 }
 
+namespace {
+// The size a PNG file's header gives, without decoding it.
+bool pngSize(const std::string& path, int& w, int& h) {
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return false;
+    unsigned char head[24];
+    const bool read = std::fread(head, 1, sizeof head, f) == sizeof head;
+    std::fclose(f);
+    static const unsigned char SIGNATURE[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (!read || std::memcmp(head, SIGNATURE, 8) != 0 || std::memcmp(head + 12, "IHDR", 4) != 0) return false;
+    auto big = [&](int at) {
+        return (std::uint32_t(head[at]) << 24) | (std::uint32_t(head[at + 1]) << 16) | (std::uint32_t(head[at + 2]) << 8) |
+               std::uint32_t(head[at + 3]);
+    };
+    const std::uint32_t pw = big(16), ph = big(20);
+    if (pw == 0 || ph == 0 || pw > 16384 || ph > 16384) return false;
+    w = static_cast<int>(pw);
+    h = static_cast<int>(ph);
+    return true;
+}
+}  // namespace
+
 std::shared_ptr<Texture> Texture::fromFile(const std::string& path) {
+    // PNGs are decoded when first needed; anything else now.
+    if (int w = 0, h = 0; pngSize(path, w, h))
+        return std::shared_ptr<Texture>(new Texture(std::make_shared<detail::TextureData>(path, w, h), 1.0));
     SDL_Surface* s = IMG_Load(path.c_str());
     if (!s) {
         Log::error(LOG_CHANNEL, "texture: cannot load " + path + ": " + IMG_GetError());
@@ -154,9 +214,9 @@ std::shared_ptr<Texture> Texture::fromTexture(std::shared_ptr<Texture> parent, c
 double Texture::width() const { return (_frame ? _frame->width : _contentW) / _scale; }
 double Texture::height() const { return (_frame ? _frame->height : _contentH) / _scale; }
 
-int Texture::rootPixelWidth() const { return _data && _data->surface ? _data->surface->w : 0; }
-int Texture::rootPixelHeight() const { return _data && _data->surface ? _data->surface->h : 0; }
-SDL_Surface* Texture::rootSurface() const { return _data ? _data->surface : nullptr; }
+int Texture::rootPixelWidth() const { return _data ? _data->width : 0; }
+int Texture::rootPixelHeight() const { return _data ? _data->height : 0; }
+SDL_Surface* Texture::rootSurface() const { return _data ? _data->pixels() : nullptr; }
 
 std::uint32_t Texture::pixelAt(int x, int y) const {
     if (x < 0 || y < 0 || x >= _contentW || y >= _contentH || !rootSurface()) return 0;
@@ -170,28 +230,35 @@ std::uint32_t Texture::pixelAt(int x, int y) const {
 
 SDL_Texture* Texture::sdlTexture(SDL_Renderer* renderer) const {
     if (!renderer || !rootSurface()) return nullptr;
-    auto& copy = _data->gpu[renderer];
-    SDL_Surface* s = _data->surface;
+    return _data->copyFor(renderer);
+}
+
+namespace detail {
+SDL_Texture* TextureData::copyFor(SDL_Renderer* renderer) {
+    if (!renderer || !pixels()) return nullptr;
+    auto& copy = gpu[renderer];
+    SDL_Surface* s = surface;
     if (!copy.texture) {
-        copy.padded = detail::isSoftwareRenderer(renderer);
+        copy.padded = isSoftwareRenderer(renderer);
         const int pad = copy.padded ? 1 : 0;
         copy.texture =
             SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, s->w + pad, s->h + pad);
         if (!copy.texture) {
             Log::error(LOG_CHANNEL, std::string("texture: cannot make GPU texture: ") + SDL_GetError());
-            _data->gpu.erase(renderer);
+            gpu.erase(renderer);
             return nullptr;
         }
         SDL_SetTextureBlendMode(copy.texture, SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(copy.texture, SDL_ScaleModeLinear);
-        copy.version = _data->version + 1;  // forces the first upload
+        copy.version = version + 1;  // forces the first upload
     }
-    if (copy.version != _data->version) {
-        _data->upload(copy.texture, copy.padded);
-        copy.version = _data->version;
+    if (copy.version != version) {
+        upload(copy.texture, copy.padded);
+        copy.version = version;
     }
     return copy.texture;
 }
+}  // namespace detail
 
 void Texture::markPixelsChanged() {
     if (_data) ++_data->version;

@@ -30,10 +30,13 @@ struct SDL_Texture;
 namespace platform::display {
 
 namespace detail {
-// The pixels of a root texture and its GPU copies.
+// The pixels of a root texture and its GPU copies. A texture loaded from a
+// PNG file knows its size from the file's header and decodes the pixels
+// when they are first needed (drawn, read or measured by pixel).
 struct TextureData {
-    SDL_Surface* surface = nullptr;  // owned, SDL_PIXELFORMAT_ARGB8888
+    SDL_Surface* surface = nullptr;  // owned, SDL_PIXELFORMAT_ARGB8888; nullptr while still in its file
     std::uint64_t version = 0;       // bumped whenever the pixels change
+    const std::uint64_t id;          // unique for the whole run, never reused
     struct GpuCopy {
         SDL_Texture* texture = nullptr;
         std::uint64_t version = 0;
@@ -41,10 +44,19 @@ struct TextureData {
     };
     std::unordered_map<SDL_Renderer*, GpuCopy> gpu;
 
+    int width = 0, height = 0;
+    std::string pendingFile;  // decoded on first use
+
     explicit TextureData(SDL_Surface* s);
+    TextureData(std::string file, int w, int h);
+    // The pixels, decoded now if still in their file; nullptr when there are
+    // none (a file that cannot be decoded is logged once and left empty).
+    SDL_Surface* pixels();
     // Copies the pixels into `copy`; `padded` (software renderers) repeats
     // the last column and row once more beyond the picture.
     void upload(SDL_Texture* copy, bool padded) const;
+    // The GPU copy for `renderer`, made or refreshed on demand; nullptr on failure.
+    SDL_Texture* copyFor(SDL_Renderer* renderer);
     ~TextureData();
     TextureData(const TextureData&) = delete;
     TextureData& operator=(const TextureData&) = delete;
@@ -102,6 +114,8 @@ public:
     SDL_Texture* sdlTexture(SDL_Renderer* renderer) const;
     // Tell the texture that its root surface's pixels were written.
     void markPixelsChanged();
+    // The root's pixels (shared by every sub-texture of one root).
+    const std::shared_ptr<detail::TextureData>& rootData() const { return _data; }
 
     // A renderer is going away: forget (without destroying) every GPU copy
     // made for it; SDL frees them with the renderer.

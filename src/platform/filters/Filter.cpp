@@ -51,6 +51,13 @@ public:
         return _renderer;
     }
     SDL_Surface* surface() const { return _surface; }
+    // The canvas's renderer, grown to hold w x h pixels; nullptr when no
+    // surface can be made.
+    SDL_Renderer* rendererFor(int w, int h) {
+        if (!_surface || _surface->w < w || _surface->h < h) grow(w, h);
+        if (!_renderer || _surface->w < w || _surface->h < h) return nullptr;
+        return _renderer;
+    }
 
 private:
     void grow(int w, int h) {
@@ -132,20 +139,38 @@ public:
         if (scale <= 0) return;
         ScratchCanvas& canvas = ScratchCanvas::atDepth(g_depth);
         SDL_Renderer* renderer = nullptr;
-        if (ensureOutput(unitsW, unitsH, scale)) renderer = canvas.prepare(_output->surface()->w, _output->surface()->h);
+        if (ensureOutput(unitsW, unitsH, scale)) renderer = canvas.rendererFor(_output->surface()->w, _output->surface()->h);
         if (!renderer) {
             object.render(support);  // no picture to filter: show it as it is
             return;
         }
         SDL_Surface* out = _output->surface();
         const int w = out->w, h = out->h;
+        const Rectangle place(bounds.x - pad, bounds.y - pad, w / scale, h / scale);
         {
+            // What the object draws in its own frame; when that and the
+            // filter are as last time, so is the filtered picture.
             ++g_depth;
-            RenderSupport picture(renderer, Matrix(scale, 0, 0, scale, (pad - bounds.x) * scale, (pad - bounds.y) * scale));
-            object.render(picture);
-            picture.flush();
-            SDL_RenderFlush(renderer);
+            RenderSupport record(_drawn, renderer,
+                                 Matrix(scale, 0, 0, scale, (pad - bounds.x) * scale, (pad - bounds.y) * scale));
+            object.render(record);
             --g_depth;
+        }
+        if (_valid && _filter->version() == _version && _drawn.sameAs(_lastDrawn)) {
+            support.drawTexture(*_output, place);
+            return;
+        }
+        std::swap(_drawn, _lastDrawn);
+        renderer = canvas.prepare(w, h);
+        if (!renderer) {
+            object.render(support);
+            return;
+        }
+        {
+            const SDL_Rect area{0, 0, w, h};
+            int calls = 0, triangles = 0;
+            _lastDrawn.replay(renderer, &area, calls, triangles);
+            SDL_RenderFlush(renderer);
         }
         const std::uint64_t hash = hashRows(canvas.surface(), w, h);
         if (!_valid || hash != _hash || _filter->version() != _version) {
@@ -161,7 +186,7 @@ public:
             _version = _filter->version();
             _valid = true;
         }
-        support.drawTexture(*_output, Rectangle(bounds.x - pad, bounds.y - pad, w / scale, h / scale));
+        support.drawTexture(*_output, place);
     }
 
 private:
@@ -187,6 +212,7 @@ private:
 
     FilterPtr _filter;
     display::RenderTexturePtr _output;
+    display::DrawList _drawn, _lastDrawn;  // what the object drew this time and for the picture
     double _unitsW = 0, _unitsH = 0, _scale = 0;
     std::uint64_t _hash = 0, _version = 0;
     bool _valid = false;

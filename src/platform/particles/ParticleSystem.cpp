@@ -230,17 +230,11 @@ void ParticleSystem::render(display::RenderSupport& support) {
         idx[5] = base + 2;
     }
 
-    SDL_Texture* additive = _d.additive() ? t.sdlTexture(support.sdlRenderer()) : nullptr;
-    if (additive) {
-        support.flush();
-        SDL_SetTextureBlendMode(additive, SDL_BLENDMODE_ADD);
-    }
+    const SDL_BlendMode before = support.blendMode();
+    if (_d.additive()) support.setBlendMode(SDL_BLENDMODE_ADD);
     support.addTriangles(&t, _vertices.data(), static_cast<int>(_vertices.size()), _indices.data(),
                          static_cast<int>(_indices.size()));
-    if (additive) {
-        support.flush();
-        SDL_SetTextureBlendMode(additive, SDL_BLENDMODE_BLEND);
-    }
+    support.setBlendMode(before);
 }
 
 }  // namespace platform::particles

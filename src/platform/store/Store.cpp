@@ -1,6 +1,7 @@
 #include "platform/store/Store.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -114,6 +115,7 @@ void Store::load() {
         Value v = Value::parse(text, &ok);
         if (ok && v.isObject()) {
             _data = v;
+            _fileText = std::hash<std::string>{}(text);
             return;
         }
         error = ok ? "its content is not a JSON object" : "it is not valid JSON";
@@ -147,8 +149,13 @@ bool Store::flush() {
     std::error_code ec;
     fs::create_directories(dir, ec);
 
+    const std::string text = _data.toJsonText() + "\n";
+    const std::size_t textHash = std::hash<std::string>{}(text);
+    struct stat onDisk {};
+    if (_fileText == textHash && ::stat(_path.c_str(), &onDisk) == 0 &&
+        static_cast<std::size_t>(onDisk.st_size) == text.size())
+        return true;
     const std::string temp = _path + ".tmp-" + std::to_string(::getpid());
-    const std::string text = _data.toJsonText(2) + "\n";
     int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) {
         Log::error(CHANNEL, "store \"" + _name + "\" not written: cannot create " + temp + " (" + errnoText() + ")");
@@ -173,6 +180,7 @@ bool Store::flush() {
         Log::error(CHANNEL, "store \"" + _name + "\" not written (" + error + "); " + _path + " is unchanged");
         return false;
     }
+    _fileText = textHash;
     if (!hookAllows(FlushStage::Renamed)) return false;
     if (!syncDirectory(dir)) Log::warn(CHANNEL, "store \"" + _name + "\": cannot sync folder " + dir);
     return true;

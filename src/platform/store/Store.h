@@ -13,6 +13,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/core/Value.h"
@@ -37,8 +38,10 @@ public:
     // Empties the content (written by the next flush).
     void clear();
 
-    // Writes the content to disk atomically. False (with a log line) when it
-    // could not be written; the file on disk then still holds what it held.
+    // Writes the content to disk atomically, as compact JSON. False (with a
+    // log line) when it could not be written; the file on disk then still
+    // holds what it held. Content that is what the file already holds is
+    // not written again.
     bool flush();
 
     // Whether the file was found corrupt when the store was opened and moved
@@ -60,6 +63,8 @@ private:
     std::string _path;
     Value _data = Value::object();
     std::string _corruptCopy;
+    // The hash of the text the file holds, when known (read or written by us).
+    std::optional<std::size_t> _fileText;
     // Set when a broken file could not be moved aside: flushing then would
     // destroy it, so flush() refuses.
     bool _writeBlocked = false;

@@ -81,8 +81,10 @@ void Control::renderChild(display::RenderSupport& support, DisplayObject& child)
 }
 
 Rectangle layoutRect(const DisplayObject& object) {
-    if (auto* control = dynamic_cast<const Control*>(&object))
-        return object.transformationMatrix().transformRect({0, 0, control->actualWidth(), control->actualHeight()});
+    if (auto* control = dynamic_cast<const Control*>(&object)) {
+        const_cast<Control*>(control)->validate();  // once for both sides
+        return object.transformationMatrix().transformRect({0, 0, control->_actualWidth, control->_actualHeight});
+    }
     return object.getBounds(object.parent());
 }
 

@@ -63,6 +63,7 @@ protected:
 
 private:
     std::optional<double> _explicitWidth, _explicitHeight;
+    friend display::Rectangle layoutRect(const display::DisplayObject& object);
     double _actualWidth = 0, _actualHeight = 0;
     bool _invalid = true;
     bool _validating = false;

@@ -6,21 +6,29 @@ namespace platform::ui {
 
 using display::DisplayObject;
 
+LayoutGroup::Seen LayoutGroup::seenOf(const DisplayObject& child) const {
+    const LayoutItem* item = layoutItemOf(&child);
+    display::Rectangle r = layoutRect(child);
+    // Without a layout the group's size follows its children's places too.
+    double x = _layout ? 0.0 : r.x, y = _layout ? 0.0 : r.y;
+    return {&child, !item || item->includeInLayout(), item ? item->layoutStamp() : 0, x, y, r.width, r.height};
+}
+
 std::vector<LayoutGroup::Seen> LayoutGroup::snapshot() const {
     std::vector<Seen> out;
     out.reserve(children().size());
-    for (const auto& child : children()) {
-        const LayoutItem* item = layoutItemOf(child.get());
-        display::Rectangle r = layoutRect(*child);
-        // Without a layout the group's size follows its children's places too.
-        double x = _layout ? 0.0 : r.x, y = _layout ? 0.0 : r.y;
-        out.push_back({child.get(), !item || item->includeInLayout(), item ? item->layoutStamp() : 0, x, y, r.width,
-                       r.height});
-    }
+    for (const auto& child : children()) out.push_back(seenOf(*child));
     return out;
 }
 
-bool LayoutGroup::needsUpdate() const { return snapshot() != _seen; }
+bool LayoutGroup::needsUpdate() const {
+    // Checked before every drawing: compared child by child, without copies.
+    const auto& now = children();
+    if (now.size() != _seen.size()) return true;
+    for (std::size_t i = 0; i < now.size(); ++i)
+        if (now[i].get() != _seen[i].object || !(seenOf(*now[i]) == _seen[i])) return true;
+    return false;
+}
 
 void LayoutGroup::update() {
     std::vector<DisplayObject*> items;

@@ -44,6 +44,7 @@ private:
         double x, y, width, height;
         bool operator==(const Seen&) const = default;
     };
+    Seen seenOf(const display::DisplayObject& child) const;
     std::vector<Seen> snapshot() const;
 
     std::shared_ptr<Layout> _layout;

@@ -395,21 +395,18 @@ DisplayObject* List::hitTest(const display::Point& p) {
 
 void List::render(display::RenderSupport& support) {
     validate();
-    support.flush();
-    SDL_Renderer* sdl = support.sdlRenderer();
-    SDL_Rect previous{};
-    const bool hadClip = sdl && SDL_RenderIsClipEnabled(sdl);
-    if (hadClip) SDL_RenderGetClipRect(sdl, &previous);
+    const SDL_Rect* current = support.clipRect();
+    const bool hadClip = current != nullptr;
+    const SDL_Rect previous = hadClip ? *current : SDL_Rect{};
     Rectangle box = support.matrix().transformRect({0, 0, _geometry.viewW, actualHeight()});
     const int x0 = static_cast<int>(std::floor(box.x)), y0 = static_cast<int>(std::floor(box.y));
     SDL_Rect clip{x0, y0, static_cast<int>(std::ceil(box.right())) - x0, static_cast<int>(std::ceil(box.bottom())) - y0};
     bool visibleArea = clip.w > 0 && clip.h > 0;
     if (visibleArea && hadClip) visibleArea = SDL_IntersectRect(&clip, &previous, &clip) == SDL_TRUE;
     if (visibleArea) {
-        if (sdl) SDL_RenderSetClipRect(sdl, &clip);
+        support.setClipRect(&clip);
         renderChild(support, *_content);
-        support.flush();
-        if (sdl) SDL_RenderSetClipRect(sdl, hadClip ? &previous : nullptr);
+        support.setClipRect(hadClip ? &previous : nullptr);
     }
     renderChild(support, *_scrollBar);
 }

@@ -18,18 +18,24 @@ struct Box {
     double left, top, right, bottom;
 };
 
+// A placement with its rotation's cosine and sine, worked out once.
+struct Turned {
+    const CoverRule::Placement& p;
+    double c, s;
+    explicit Turned(const CoverRule::Placement& placement)
+        : p(placement), c(std::cos(placement.rotation)), s(std::sin(placement.rotation)) {}
+};
+
 // From an image's own frame (origin at its top-left corner) to the board.
-Point toBoard(const CoverRule::Placement& p, double w, double h, Point local) {
-    const double c = std::cos(p.rotation), s = std::sin(p.rotation);
+Point toBoard(const Turned& t, double w, double h, Point local) {
     const double dx = local.x - w / 2, dy = local.y - h / 2;
-    return {p.x + c * dx - s * dy, p.y + s * dx + c * dy};
+    return {t.p.x + t.c * dx - t.s * dy, t.p.y + t.s * dx + t.c * dy};
 }
 
 // From the board into an image's own frame.
-Point toLocal(const CoverRule::Placement& p, double w, double h, Point board) {
-    const double c = std::cos(p.rotation), s = std::sin(p.rotation);
-    const double dx = board.x - p.x, dy = board.y - p.y;
-    return {c * dx + s * dy + w / 2, -s * dx + c * dy + h / 2};
+Point toLocal(const Turned& t, double w, double h, Point board) {
+    const double dx = board.x - t.p.x, dy = board.y - t.p.y;
+    return {t.c * dx + t.s * dy + w / 2, -t.s * dx + t.c * dy + h / 2};
 }
 
 Box boundingBox(const CoverRule::Placement& p, double w, double h) {
@@ -54,8 +60,9 @@ CoverRule::Placement CoverRule::restingPlacement(const model::Card& card) {
 bool CoverRule::probesHit(const Placement& from, const Placement& into, double extraX, double extraY) const {
     const double w = _width, h = _height, i = PROBE_INSET;
     const std::array<Point, 5> probes = {{{i, i}, {w - i, i}, {w - i, h - i}, {i, h - i}, {extraX, extraY}}};
+    const Turned source(from), target(into);
     for (const Point& probe : probes) {
-        const Point q = toLocal(into, w, h, toBoard(from, w, h, probe));
+        const Point q = toLocal(target, w, h, toBoard(source, w, h, probe));
         if (q.x >= 0 && q.x < w && q.y >= 0 && q.y < h) return true;
     }
     return false;
@@ -85,21 +92,38 @@ std::size_t CoverRule::positionOf(const Board& board, const model::Card& card) {
     return board.size();
 }
 
+void CoverRule::resolve(const Board& board) const {
+    _slots.resize(board.size());
+    for (std::size_t i = 0; i < board.size(); ++i) {
+        const Known* k = board[i] ? known(*board[i]) : nullptr;
+        _slots[i] = k ? k->slot : UNKNOWN;
+    }
+}
+
+bool CoverRule::coversAt(const Board& board, std::size_t upper, std::size_t lower) const {
+    const std::size_t u = _slots[upper], l = _slots[lower];
+    if (u != UNKNOWN && l != UNKNOWN) return _cover[u * _cards.size() + l];
+    return covers(restingPlacement(*board[upper]), restingPlacement(*board[lower]));
+}
+
 bool CoverRule::isCardOnTop(const Board& board, const model::Card& card) const {
     const std::size_t at = positionOf(board, card);
+    if (at >= board.size()) return true;
+    resolve(board);
     for (std::size_t j = at + 1; j < board.size(); ++j)
-        if (covers(*board[j], card)) return false;
+        if (coversAt(board, j, at)) return false;
     return true;
 }
 
 std::vector<std::size_t> CoverRule::getCardsBelowCard(const Board& board, std::size_t position) const {
     std::vector<std::size_t> result;
     if (position >= board.size()) return result;
+    resolve(board);
     for (std::size_t x = 0; x < board.size(); ++x) {
         if (x == position) continue;
         bool covered = false;
         for (std::size_t y = x + 1; y < board.size() && !covered; ++y)
-            covered = y != position && covers(*board[y], *board[x]);
+            covered = y != position && coversAt(board, y, x);
         if (!covered) result.push_back(x);
     }
     return result;
@@ -107,10 +131,12 @@ std::vector<std::size_t> CoverRule::getCardsBelowCard(const Board& board, std::s
 
 int CoverRule::countBlockingCards(const Board& board, const model::Card& card, const std::string& kind) const {
     const std::size_t at = positionOf(board, card);
+    if (at >= board.size()) return 0;
+    resolve(board);
     int count = 0;
     for (std::size_t j = at + 1; j < board.size(); ++j) {
         if (!kind.empty() && !board[j]->carriesSpecial(kind)) continue;
-        if (covers(*board[j], card)) ++count;
+        if (coversAt(board, j, at)) ++count;
     }
     return count;
 }

@@ -84,6 +84,12 @@ private:
     };
     bool probesHit(const Placement& from, const Placement& into, double extraX, double extraY) const;
     const Known* known(const model::Card& card) const;
+    // Finds each board card's slot in the precomputed cover once per query
+    // (UNKNOWN when it is not known there at its place) ...
+    void resolve(const Board& board) const;
+    // ... and reads the cover of two board positions from it.
+    bool coversAt(const Board& board, std::size_t upper, std::size_t lower) const;
+    static constexpr std::size_t UNKNOWN = static_cast<std::size_t>(-1);
 
     double _width;
     double _height;
@@ -91,7 +97,8 @@ private:
     // their identity stays theirs while the cover is kept.
     Board _cards;
     std::unordered_map<const model::Card*, Known> _known;
-    std::vector<bool> _cover;
+    std::vector<unsigned char> _cover;
+    mutable std::vector<std::size_t> _slots;  // of the board being queried
 };
 
 }  // namespace quarryDeal::view
