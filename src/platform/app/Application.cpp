@@ -37,11 +37,18 @@ void Application::reset() {
     _active = true;
     _keepAwake = false;
     _fullScreenRequests = 0;
+    _quitRequested = false;
+    _exitCode = 0;
     _frameCount = 0;
     _startGeneration = 0;
     _openedUrls.clear();
     _device = DeviceInfo();
     _appDir = ".";
+}
+
+void Application::quit(int code) {
+    _quitRequested = true;
+    _exitCode = code;
 }
 
 void Application::setViewportSize(int pixelWidth, int pixelHeight) {

@@ -120,6 +120,17 @@ public:
     void requestFullScreen() { ++_fullScreenRequests; }
     int fullScreenRequests() const { return _fullScreenRequests; }
     // Opening addresses is left to the device; the desktop only logs them.
+    // The exit code of a program that cannot run: its application folder is
+    // missing or broken.
+    static constexpr int EXIT_CANNOT_RUN = 4;
+    // The program cannot go on: the run ends after this turn with `code`.
+    void quit(int code);
+    bool quitRequested() const { return _quitRequested; }
+    // The code the program ends with, however its run ends: a fault shown to
+    // the player keeps it non-zero until the run is over. 0 unless set.
+    void setExitCode(int code) { _exitCode = code; }
+    int exitCode() const { return _exitCode; }
+
     void openUrl(const std::string& url);
     const std::vector<std::string>& openedUrls() const { return _openedUrls; }
 
@@ -146,6 +157,8 @@ private:
     bool _renderingSuspended = false;
     bool _active = true;
     bool _keepAwake = false;
+    bool _quitRequested = false;
+    int _exitCode = 0;
     int _fullScreenRequests = 0;
     long long _frameCount = 0;
     int _startGeneration = 0;

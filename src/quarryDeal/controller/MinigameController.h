@@ -323,7 +323,10 @@ private:
     void payWonLevel();
     void onEndGameAnimationComplete();
     void showEndgameResult();
-    void openEndPopup(const std::string& name, const platform::Value& data);
+    // Opens the outro or fail popup. When it cannot be built the way back to
+    // the map starts at once and may free this controller: false then, and
+    // the caller must not touch the controller any more.
+    bool openEndPopup(const std::string& name, const platform::Value& data);
     void onEndGamePopupHiddenHandler();
     // A purchase of extra cards or jokers has its answer.
     void onPurchaseSettled();

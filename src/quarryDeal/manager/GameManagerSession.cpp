@@ -33,11 +33,13 @@
 #include "quarryDeal/utils/RemoteDataParser.h"
 #include "quarryDeal/utils/RequestTimer.h"
 #include "quarryDeal/view/Theme.h"
+#include "quarryDeal/view/popups/ErrorPopup.h"
 #include "quarryDeal/view/popups/PopupFactory.h"
 
 namespace quarryDeal::manager {
 
 using config::CommandNames;
+using platform::app::Application;
 using config::GameSettings;
 using config::GlobalConfig;
 using config::RequestNames;
@@ -138,7 +140,11 @@ void GameManager::onInitReply(const Value& replyData) {
     const bool accepted = reply.has("res") && startup_detail::isSuccessCode(reply) &&
                           startup_detail::carries(res, "x_countries");
     if (!accepted) {
-        takeErrorPath();
+        // A seed that cannot be read stays so: refreshing would only fail again.
+        if (!_initSentOnline && reply.get("ex").asInt() == OfflineProgressManager::EX_SEED_UNUSABLE)
+            takeBrokenSeedPath();
+        else
+            takeErrorPath();
         return;
     }
     applyInitReply(res, _initSentOnline);
@@ -326,6 +332,36 @@ void GameManager::takeErrorPath() {
         view::PopupFactory::instance().openPopup(config::PopupNames::ERROR_POPUP, Value::object(),
                                                  config::LayerNames::DEFAULT_POPUP_LAYER);
     });
+}
+
+void GameManager::takeBrokenSeedPath() {
+    Log::error(REMOTE_CHANNEL, "the game's files are broken (its local configuration cannot be read): it cannot run");
+    // However the run ends now, it ends as a failure.
+    Application::instance().setExitCode(Application::EXIT_CANNOT_RUN);
+    loadLanguageFile([this] {
+        runStep(INIT_FIRST_SCENE);
+        Value data = Value::object({{"label", GAME_FILES_BROKEN_LABEL}, {"button", "button_quit"}});
+        data.set(view::ErrorPopup::ON_REFRESH,
+                 Value::function([](const platform::ValueList&) {
+                     Application::instance().quit(Application::EXIT_CANNOT_RUN);
+                     return Value();
+                 }));
+        view::PopupFactory::instance().openPopup(config::PopupNames::ERROR_POPUP, data,
+                                                 config::LayerNames::DEFAULT_POPUP_LAYER);
+    });
+}
+
+void GameManager::onStoreWriteFailure() {
+    Log::error(CHANNEL, "progress cannot be saved on this device; the player is told");
+    // Told from the main loop: the failed write may come from anywhere.
+    Application::instance().callLater(
+        [] {
+            view::PopupFactory::instance().openPopup(
+                config::PopupNames::ERROR_POPUP,
+                Value::object({{"label", PROGRESS_NOT_SAVED_LABEL}, {"unlocked", true}, {"button", "button_ok"}}),
+                config::LayerNames::DEFAULT_POPUP_LAYER);
+        },
+        &_lifetime);
 }
 
 void GameManager::restartSession() {

@@ -121,6 +121,31 @@ public:
 
 OfflineProgressManager::OfflineProgressManager() : _impl(std::make_unique<Impl>()) {
     auto& stores = platform::store::Stores::instance();
+    // A store of another shape would be read as it is and then written over:
+    // it is kept aside and its last good copy used.
+    using platform::store::FieldKind;
+    if (!stores.isOpen(GAME_PROGRESS))
+        stores.setShapeCheck(GAME_PROGRESS, platform::store::fieldKinds({
+                                                {"x_countries", FieldKind::Record, true},
+                                                {"x_inventory", FieldKind::List},
+                                                {"x_boosters", FieldKind::List},
+                                                {"x_shop_items", FieldKind::List},
+                                                {"x_settings", FieldKind::List},
+                                                {"x_events", FieldKind::List},
+                                                {"x_chests", FieldKind::List},
+                                                {"lBlocking", FieldKind::List},
+                                                {"sC", FieldKind::Number},
+                                                {"hC", FieldKind::Number},
+                                                {"e", FieldKind::Number},
+                                                {"tTNR", FieldKind::Number},
+                                                {"uEU", FieldKind::Number},
+                                                {"lL", FieldKind::Number},
+                                                {"x_time", FieldKind::Number},
+                                            }));
+    if (!stores.isOpen(PURHASED_ITEMS))
+        stores.setShapeCheck(PURHASED_ITEMS, platform::store::fieldKinds({{"items", FieldKind::List},
+                                                                          {"hc", FieldKind::Number},
+                                                                          {"sc", FieldKind::Number}}));
     _impl->progress = stores.open(GAME_PROGRESS);
     _impl->purchases = stores.open(PURHASED_ITEMS);
     if (!_impl->progress || !_impl->purchases)
