@@ -29,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (auto map = quarryDeal::config::GlobalConfig::mapData) {
         RemoteDataParser::parseEvents(res.get("x_events"), *map);
         for (const auto& area : res.get("levels").keys())
-            RemoteDataParser::updateLevelData(area, res.get("levels").get(area), *map);
+            RemoteDataParser::updateLevelData(area, res.get("levels").get(area), *map, res);
     }
     RemoteDataParser::parseShopItem(res.get("x_shop_items"));
     RemoteDataParser::parseChest(res.get("chest"));

@@ -16,7 +16,10 @@ using platform::store::Stores;
 namespace {
 const fs::path& folder() {
     static const fs::path dir = [] {
-        std::string tmpl = (fs::temp_directory_path() / "qd-fuzz-store-XXXXXX").string();
+        // In memory where there is such a folder: every input writes files.
+        std::error_code ec;
+        const fs::path base = fs::is_directory("/dev/shm", ec) ? fs::path("/dev/shm") : fs::temp_directory_path();
+        std::string tmpl = (base / "qd-fuzz-store-XXXXXX").string();
         if (!::mkdtemp(tmpl.data())) std::abort();
         return fs::path(tmpl);
     }();
