@@ -5,8 +5,11 @@
 // for ever.
 #include "StartupFixture.h"
 
+#include <algorithm>
+
 #include "quarryDeal/view/popups/ErrorPopup.h"
 
+namespace startup_test {
 namespace {
 
 using quarryDeal::view::ErrorPopup;
@@ -101,3 +104,4 @@ TEST_F(StorageFaults, ASeedThatCannotBeReadEndsTheRunAsAFailure) {
 }
 
 }  // namespace
+}  // namespace startup_test

@@ -320,12 +320,13 @@ TEST_F(StoreTest, FirstFailedWriteOfTheSessionIsToldOnce) {
     Stores::resetForTests();
     Stores::instance().setDataDirectory((dir / "blocked" / "data").string());
     std::vector<std::string> told;
-    Stores::instance().setWriteFailureListener(
-        [&](const std::string& store, const std::string& why) { told.push_back(store + ": " + why); });
     auto progress = open("gameProgress");
     auto player = open("PLAYER");
     progress->set("sC", 5);
+    // Failed before anyone listens: told to the first listener.
     EXPECT_FALSE(progress->flush());
+    Stores::instance().setWriteFailureListener(
+        [&](const std::string& store, const std::string& why) { told.push_back(store + ": " + why); });
     EXPECT_FALSE(progress->flush());
     EXPECT_FALSE(player->flush());
     ASSERT_EQ(told.size(), 1u);

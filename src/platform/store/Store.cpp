@@ -289,7 +289,17 @@ void Stores::resetForTests() {
     s._dir = defaultDataDirectory();
     s._checks.clear();
     s._writeFailureListener = nullptr;
-    s._writeFailed = false;
+    s._firstFailure.clear();
+    s._firstFailureWhy.clear();
+    s._failureTold = false;
+}
+
+void Stores::setWriteFailureListener(WriteFailureListener listener) {
+    _writeFailureListener = std::move(listener);
+    if (_writeFailureListener && !_firstFailure.empty() && !_failureTold) {
+        _failureTold = true;
+        _writeFailureListener(_firstFailure, _firstFailureWhy);
+    }
 }
 
 void Stores::setShapeCheck(const std::string& name, Store::ShapeCheck check) {
@@ -298,9 +308,13 @@ void Stores::setShapeCheck(const std::string& name, Store::ShapeCheck check) {
 }
 
 void Stores::reportWriteFailure(const std::string& store, const std::string& why) {
-    if (_writeFailed) return;
-    _writeFailed = true;
-    if (_writeFailureListener) _writeFailureListener(store, why);
+    if (_firstFailure.empty()) {
+        _firstFailure = store;
+        _firstFailureWhy = why;
+    }
+    if (_failureTold || !_writeFailureListener) return;
+    _failureTold = true;
+    _writeFailureListener(_firstFailure, _firstFailureWhy);
 }
 
 std::string Stores::defaultDataDirectory() {

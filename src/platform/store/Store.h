@@ -133,13 +133,14 @@ public:
     // The shape a store's content must have to be used; set before it opens.
     void setShapeCheck(const std::string& name, Store::ShapeCheck check);
 
-    // Called at the first write of the session that fails (a folder that
+    // Called once a session, for the first write that fails (a folder that
     // cannot be written, a full disk), with the store's name and the reason;
-    // later failures are logged only. Called from within the flush: a
-    // listener that shows something defers it.
+    // later failures are logged only. A failure before any listener was set
+    // is told to the first one set. Called from within the flush (or the
+    // setting): a listener that shows something defers it.
     using WriteFailureListener = std::function<void(const std::string& store, const std::string& why)>;
-    void setWriteFailureListener(WriteFailureListener listener) { _writeFailureListener = std::move(listener); }
-    bool hadWriteFailure() const { return _writeFailed; }
+    void setWriteFailureListener(WriteFailureListener listener);
+    bool hadWriteFailure() const { return !_firstFailure.empty(); }
 
 private:
     friend class Store;
@@ -150,7 +151,9 @@ private:
     std::map<std::string, std::shared_ptr<Store>> _open;
     std::map<std::string, Store::ShapeCheck> _checks;
     WriteFailureListener _writeFailureListener;
-    bool _writeFailed = false;
+    // The first failed write: its store and reason; whether it was told.
+    std::string _firstFailure, _firstFailureWhy;
+    bool _failureTold = false;
 };
 
 }  // namespace platform::store

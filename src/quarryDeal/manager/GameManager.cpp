@@ -236,7 +236,11 @@ void GameManager::runStep(const std::string& step) {
     else if (step == INIT_LANGUAGES) runStep(INIT_REMOTE);
     else if (step == INIT_REMOTE) initRemote();
     else if (step == INIT_PAYMENTS) initPayments();
-    else if (step == INIT_FIRST_SCENE) initFirstScene();
+    else if (step == INIT_FIRST_SCENE) {
+        initFirstScene();
+        // A notice held back until texts and screens are there.
+        if (_saveFailureToTell) onStoreWriteFailure();
+    }
 }
 
 void GameManager::initAssets() {

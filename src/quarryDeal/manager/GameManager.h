@@ -252,6 +252,9 @@ private:
     platform::Listener _unlimitedCompleteListener;
 
     std::vector<std::string> _stepsRun;
+    // A failed write waits to be told until the first scene is up.
+    bool _saveFailureToTell = false;
+    bool _saveFailureTold = false;
     bool _completionSent = false;
     // Bumped by every "initRemote": replies and steps of an older session
     // are ignored.

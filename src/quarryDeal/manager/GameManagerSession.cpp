@@ -1,6 +1,7 @@
 // Session start: the online decision, the "Init" request, the application of
 // its reply, the friend check, the language file and the first scene, and
 // the error path.
+#include <algorithm>
 #include <cmath>
 
 #include "platform/app/Application.h"
@@ -352,6 +353,16 @@ void GameManager::takeBrokenSeedPath() {
 }
 
 void GameManager::onStoreWriteFailure() {
+    if (_saveFailureTold) return;
+    // Before the first scene neither the texts nor the popup's layout are there.
+    const bool ready =
+        std::find(_stepsRun.begin(), _stepsRun.end(), std::string(INIT_FIRST_SCENE)) != _stepsRun.end();
+    if (!ready) {
+        _saveFailureToTell = true;
+        return;
+    }
+    _saveFailureToTell = false;
+    _saveFailureTold = true;
     Log::error(CHANNEL, "progress cannot be saved on this device; the player is told");
     // Told from the main loop: the failed write may come from anywhere.
     Application::instance().callLater(
