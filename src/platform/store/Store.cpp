@@ -250,7 +250,7 @@ Store::ShapeCheck fieldKinds(std::vector<FieldShape> fields) {
             switch (kind) {
                 case FieldKind::Number: return v.isNumber();
                 case FieldKind::Text: return v.isString();
-                case FieldKind::List: return v.isArray();
+                case FieldKind::List: return v.isArray() || (v.isObject() && v.size() == 0);
                 case FieldKind::Record: return v.isObject();
             }
             return false;

@@ -98,8 +98,9 @@ private:
 };
 
 // A shape check by the kinds of named fields: each field, when present and
-// not null, is of its kind (Number: any number; List: an array; Record: an
-// object; Text: a string). For a Record the kind may also be asked of each of
+// not null, is of its kind (Number: any number; List: an array, or an empty
+// object, as some writers give an empty list; Record: an object; Text: a
+// string). For a Record the kind may also be asked of each of
 // its members (`eachMember`), e.g. every area of a progress record.
 enum class FieldKind { Number, Text, List, Record };
 struct FieldShape {

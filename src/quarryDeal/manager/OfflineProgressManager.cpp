@@ -122,17 +122,14 @@ public:
 OfflineProgressManager::OfflineProgressManager() : _impl(std::make_unique<Impl>()) {
     auto& stores = platform::store::Stores::instance();
     // A store of another shape would be read as it is and then written over:
-    // it is kept aside and its last good copy used.
+    // it is kept aside and its last good copy used. Only the sections that
+    // hold the player's own progress are checked; the catalogue sections are
+    // taken from the seed again at every start.
     using platform::store::FieldKind;
     if (!stores.isOpen(GAME_PROGRESS))
         stores.setShapeCheck(GAME_PROGRESS, platform::store::fieldKinds({
                                                 {"x_countries", FieldKind::Record, true},
                                                 {"x_inventory", FieldKind::List},
-                                                {"x_boosters", FieldKind::List},
-                                                {"x_shop_items", FieldKind::List},
-                                                {"x_settings", FieldKind::List},
-                                                {"x_events", FieldKind::List},
-                                                {"x_chests", FieldKind::List},
                                                 {"lBlocking", FieldKind::List},
                                                 {"sC", FieldKind::Number},
                                                 {"hC", FieldKind::Number},
