@@ -4,6 +4,7 @@
 // the completion popup, and the end that must happen only once.
 #include "EndFixture.h"
 
+#include "platform/app/Application.h"
 #include "quarryDeal/config/RequestNames.h"
 #include "quarryDeal/event/EventNames.h"
 #include "quarryDeal/interfaces/IMinigameView.h"
@@ -322,7 +323,8 @@ TEST_F(EndTest, LateReplyOnlyKeepsItsData) {
 // Without its popup the level goes straight to the map, and the scene
 // change frees the controller and its board view (done here by the map
 // command): nothing may run on them afterwards, neither the end sound nor
-// the HUD's reset. Under ASan a call on the freed controller also fails.
+// the HUD's reset, nor the board view's dispatch of the end show's event
+// (under ASan a use of the freed view or controller fails the run).
 TEST_F(EndTest, WithoutItsPopupTheEndLeadsToTheMapAndNothingRunsAfterIt) {
     struct Case {
         const char* name;
@@ -361,6 +363,8 @@ TEST_F(EndTest, WithoutItsPopupTheEndLeadsToTheMapAndNothingRunsAfterIt) {
             controller->endGame();
         }
         advance(END_SHOW_S);
+        // The way to the map starts from the main loop's next turn.
+        platform::app::Application::instance().runTasks();
 
         ASSERT_EQ(controller, nullptr) << "the map was reached";
         EXPECT_EQ(commands.size(), commandsAtMap) << "a command after the scene change: " << commands.back().first;

@@ -324,8 +324,8 @@ private:
     void onEndGameAnimationComplete();
     void showEndgameResult();
     // Opens the outro or fail popup. When it cannot be built the way back to
-    // the map starts at once and may free this controller: false then, and
-    // the caller must not touch the controller any more.
+    // the map starts on the next turn (it frees this controller): false then,
+    // and the end goes no further.
     bool openEndPopup(const std::string& name, const platform::Value& data);
     void onEndGamePopupHiddenHandler();
     // A purchase of extra cards or jokers has its answer.

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "platform/ads/AdvertisingService.h"
+#include "platform/app/Application.h"
 #include "platform/core/Log.h"
 #include "quarryDeal/config/CommandNames.h"
 #include "quarryDeal/config/GameSettings.h"
@@ -224,9 +225,12 @@ void MinigameController::showEndgameResult() {
 bool MinigameController::openEndPopup(const std::string& name, const Value& data) {
     _endPopup = view::PopupFactory::instance().openPopup(name, data);
     if (!_endPopup) {
-        // Without the popup nothing would ever lead back to the map.
+        // Without the popup nothing would ever lead back to the map. The way
+        // there frees this controller and its board view, so it starts on the
+        // next turn, when neither is on the stack (the end may come from the
+        // board view's own event).
         platform::Log::error(LOG, "the popup \"" + name + "\" could not be opened; back to the map at once");
-        onEndGamePopupHiddenHandler();
+        platform::app::Application::instance().callLater([this] { onEndGamePopupHiddenHandler(); }, _lifetime);
         return false;
     }
     _endPopup->addEventListener(

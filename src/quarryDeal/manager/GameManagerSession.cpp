@@ -372,7 +372,7 @@ void GameManager::onStoreWriteFailure() {
                 Value::object({{"label", PROGRESS_NOT_SAVED_LABEL}, {"unlocked", true}, {"button", "button_ok"}}),
                 config::LayerNames::DEFAULT_POPUP_LAYER);
         },
-        &_lifetime);
+        _lifetime);
 }
 
 void GameManager::restartSession() {
