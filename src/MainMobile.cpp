@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -38,6 +39,18 @@ constexpr int EXIT_NO_WINDOW = 3;
 // While a headless run waits on a transfer, each frame gives the network up
 // to this long, so that virtual time cannot race ahead of real replies.
 constexpr int HEADLESS_NETWORK_WAIT_MS = 20;
+
+// What is wrong with the application folder, or "" when the game can start
+// from it: without its fonts and start screen it would show a blank screen.
+std::string appFolderProblem(const std::string& dir) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (!fs::is_directory(dir, ec)) return "the application folder " + dir + " is missing or not a folder";
+    for (const char* file : {"assets/fonts/atlas1.xml", "assets_mobile/preloader/preloaderAtlas.xml"})
+        if (!fs::is_regular_file(fs::path(dir) / file, ec))
+            return "the application folder " + dir + " is broken: " + file + " is missing";
+    return "";
+}
 
 std::string setting(const char* variable) {
     const char* value = std::getenv(variable);
@@ -207,6 +220,10 @@ int MainMobile::run(int argc, char** argv) {
         app.keepAwake();
         platform::app::showRenderTestScene(app);
         return host.run();
+    }
+    if (const std::string problem = appFolderProblem(app.appDirectory()); !problem.empty()) {
+        Log::error("APP", problem + "; the game cannot run");
+        return Application::EXIT_CANNOT_RUN;
     }
     if (!preparePlatform(options, options.headless, error)) {
         Log::error("APP", error);

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build, the game and the tests need, when
-# any of them is missing. Runs apt-get as root, or through sudo.
+# Installs the Debian packages the build, the game and the tests need (clang
+# and its fuzzer runtime for the fuzz targets), when any of them is missing. Runs apt-get as root, or through sudo.
 set -euo pipefail
 
 PACKAGES=(
@@ -9,6 +9,7 @@ PACKAGES=(
   nlohmann-json3-dev libpugixml-dev libcurl4-openssl-dev libzip-dev zip
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   fonts-dejavu-core lame openssl ca-certificates xvfb xauth
+  clang libclang-rt-14-dev
 )
 
 missing=()

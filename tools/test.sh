@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds and runs every test: the normal build and the ASan + UBSan build.
-# Exits non-zero when anything fails.
+# Builds and runs every test: the normal build, the ASan + UBSan build, and
+# the fuzz targets (clang, ASan + UBSan), each run for a fixed number of
+# inputs over its committed corpus. Exits non-zero when anything fails.
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 "$ROOT/tools/install-deps.sh"
@@ -22,4 +23,9 @@ run_build() {
 run_build "$ROOT/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
 ASAN_OPTIONS="detect_leaks=0:abort_on_error=1" UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" \
   run_build "$ROOT/build-asan" -DCMAKE_BUILD_TYPE=Debug -DQD_SANITIZE=ON -DQD_BUILD_BENCHMARKS=OFF
+# The fuzz targets only: the game's program and tests are built above.
+cmake -S "$ROOT" -B "$ROOT/build-fuzz" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQD_FUZZ=ON \
+  -DQD_BUILD_TESTS=OFF -DQD_BUILD_BENCHMARKS=OFF -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ >/dev/null
+cmake --build "$ROOT/build-fuzz" -j "$JOBS" --target qd_fuzz
+ctest --test-dir "$ROOT/build-fuzz" -j "$JOBS" --output-on-failure
 echo "All tests passed."

@@ -128,6 +128,73 @@ TEST(Program, ScriptScreenshotsAndBadScripts) {
     EXPECT_NE(r.output.find("--size"), std::string::npos) << r.output;
 }
 
+// A program that cannot run says why and ends with a failure code: its
+// application folder missing or without the files start-up needs, or a
+// script that is a folder (which reads as an empty script).
+TEST(Program, WhatCannotRunSaysWhyAndFails) {
+    const fs::path empty = ARTIFACTS / "empty-app-folder";
+    fs::remove_all(empty);
+    fs::create_directories(empty);
+    struct Case {
+        const char* label;
+        std::vector<std::string> extra;
+        int exitCode;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"no application folder", {"--app-dir", (ARTIFACTS / "no-such-app").string()}, 4,
+         "is missing or not a folder"},
+        {"an empty application folder", {"--app-dir", empty.string()}, 4, "is broken: assets/fonts/atlas1.xml"},
+        {"a script that is a folder", {"--script", ARTIFACTS.string()}, 2, "is a folder, not a file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        auto args = programArgs({"--headless", "--size", "200x100", "--run-seconds", "0.2"});
+        args.insert(args.end(), c.extra.begin(), c.extra.end());
+        const RunResult r = runCommand(args);
+        EXPECT_EQ(r.exitCode, c.exitCode) << r.output;
+        EXPECT_NE(r.output.find(c.says), std::string::npos) << r.output;
+    }
+}
+
+std::size_t countOf(const std::string& text, const std::string& part) {
+    std::size_t n = 0;
+    for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+    return n;
+}
+
+// The game over storage that cannot be written runs on and tells the player
+// once; over a seed that cannot be read it shows why and ends as a failure.
+TEST(Program, StorageThatCannotBeWrittenAndASeedThatCannotBeRead) {
+    const fs::path root = ARTIFACTS / "broken-storage";
+    fs::remove_all(root);
+    fs::create_directories(root);
+    std::ofstream(root / "blocked") << "";
+    const fs::path noticeShot = ARTIFACTS / "progress-not-saved.png";
+    fs::remove(noticeShot);
+    RunResult r = runCommand({QD_PROGRAM_PATH, "--headless", "--data-dir", (root / "blocked" / "data").string(),
+                              "--language", "en", "--seed", "5", "--run-seconds", "3", "--screenshot",
+                              noticeShot.string()});
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_EQ(countOf(r.output, "progress cannot be saved on this device"), 1u) << r.output;
+    EXPECT_EQ(Png(noticeShot).width(), 1365);
+
+    // The built application folder with a broken seed in place of its own.
+    const fs::path app = root / "app";
+    fs::create_directories(app);
+    for (const auto& e : fs::directory_iterator(QD_TEST_APP_DIR))
+        if (e.path().filename() != "localConfig.json") fs::create_symlink(e.path(), app / e.path().filename());
+    std::ofstream(app / "localConfig.json") << "{\"sC\": 1, broken";
+    const fs::path brokenShot = ARTIFACTS / "game-files-broken.png";
+    fs::remove(brokenShot);
+    r = runCommand({QD_PROGRAM_PATH, "--headless", "--app-dir", app.string(), "--data-dir", (root / "data").string(),
+                    "--language", "en", "--seed", "5", "--run-seconds", "3", "--screenshot", brokenShot.string()});
+    EXPECT_EQ(r.exitCode, 4) << r.output;
+    EXPECT_NE(r.output.find("the game's files are broken"), std::string::npos) << r.output;
+    EXPECT_EQ(countOf(r.output, "Init sent"), 1u) << "no refresh starts the session again\n" << r.output;
+    EXPECT_EQ(Png(brokenShot).width(), 1365);
+}
+
 // The loop in this process, driven by a script as the program would be.
 class HostTest : public ::testing::Test {
 protected:

@@ -258,21 +258,29 @@ TEST(InputScript, ReportsBadLinesWithTheirNumbers) {
         "activate now\n"
         "screenshot\n"
         "wait 1e400\n"
-        "wait 2\n";
+        "wait 2\n"
+        "wait 3601\n"
+        "wait 3600\n"
+        "\xff\xfe\x01" "ab\\ 1\n"
+        "key caf\xc3\xa9\n";
     InputScript s = parseInputScript(text);
     EXPECT_EQ(s.errors, (std::vector<std::string>{
                             "line 4: tap needs X and Y",
-                            "line 5: wait: SECONDS must be a number of 0 or more",
+                            "line 5: wait: SECONDS must be a number from 0 to 3600",
                             "line 6: unknown command \"jump\"",
                             "line 7: key: unknown key \"home\"",
                             "line 8: move: X and Y must be numbers",
                             "line 9: activate takes nothing more",
                             "line 10: screenshot needs one FILE",
-                            "line 11: wait: SECONDS must be a number of 0 or more",
+                            "line 11: wait: SECONDS must be a number from 0 to 3600",
+                            "line 13: wait: SECONDS must be a number from 0 to 3600",
+                            "line 15: unknown command \"\\xff\\xfe\\x01ab\\x5c\"",
+                            "line 16: key: unknown key \"caf\\xc3\\xa9\"",
                         }));
-    ASSERT_EQ(s.commands.size(), 2u);
+    ASSERT_EQ(s.commands.size(), 3u);
     EXPECT_EQ(s.commands[0].line, 3);
     EXPECT_EQ(s.commands[1].line, 12);
+    EXPECT_EQ(s.commands[2].seconds, 3600);
 }
 
 TEST(Options, ParsesTheCommandLine) {

@@ -93,6 +93,46 @@ TEST_F(Layouts, GeometryIsTruncatedThenScaledTextsMovingTwoUnitsFirst) {
     }
 }
 
+// A broken or hostile layout cannot make a picture of gigabytes: sizes are
+// held to a few stage sizes, places far off the stage, and what is no finite
+// number reads as 0; each with a log line naming the node.
+TEST_F(Layouts, SizesAndPlacesAreHeldAndNonNumbersReadAsZero) {
+    const double most = 2048 * 1.28, far = 100000 * 1.28;
+    struct Case {
+        const char* label;
+        const char* attributes;
+        double ex, ew, eh;
+    };
+    const Case cases[] = {
+        {"huge", R"("x": 1e308, "width": 1e308, "height": 1e9)", far, most, most},
+        {"huge below zero", R"("x": -1e308, "width": -1e308, "height": -1e9)", -far, 0, 0},
+        {"texts that are no numbers", R"("x": "left", "width": "NaN", "height": "1e999")", 0, 0, 0},
+        {"numbers in texts stay", R"("x": "10", "width": "20", "height": "30")", 12.8, 25.6, 38.4},
+        {"flags and lists", R"("x": true, "width": [], "height": {})", 0, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        for (const char* type : {"bitmap", "movie clip"}) {
+            SCOPED_TRACE(type);
+            platform::LogCapture log;
+            auto o = LayoutTool::prepareLayoutObject(json(std::string(R"({"general": {"type": ")") + type +
+                                                          R"("}, "texture": "tile", "attributes": {"name": "big", )" +
+                                                          c.attributes + "}}"));
+            ASSERT_NE(o, nullptr);
+            EXPECT_NEAR(o->x(), c.ex, 1e-6);
+            EXPECT_NEAR(o->width(), c.ew, 1e-6);
+            EXPECT_NEAR(o->height(), c.eh, 1e-6);
+            if (c.ew != 25.6) EXPECT_TRUE(log.contains("layout node \"big\"")) << log.joined();
+        }
+    }
+    platform::LogCapture log;
+    auto text = std::dynamic_pointer_cast<TextField>(LayoutTool::prepareLayoutObject(
+        json(node("text", "t", 0, 0, 10, 10, R"("text": "Hi", "fontSize": 1e9)"))));
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->fontSize(), 512);
+    EXPECT_TRUE(log.contains("\"fontSize\"")) << log.joined();
+}
+
 TEST_F(Layouts, TextNodesKeepTheirTextFontSizeColourAndAlignment) {
     struct Case {
         const char* color;

@@ -4,7 +4,9 @@
 // the completion popup, and the end that must happen only once.
 #include "EndFixture.h"
 
+#include "platform/app/Application.h"
 #include "quarryDeal/config/RequestNames.h"
+#include "quarryDeal/event/EventNames.h"
 #include "quarryDeal/interfaces/IMinigameView.h"
 #include "quarryDeal/manager/ObjectiveManager.h"
 #include "quarryDeal/model/MinigameResult.h"
@@ -314,6 +316,63 @@ TEST_F(EndTest, LateReplyOnlyKeepsItsData) {
     EXPECT_TRUE(commands.empty()) << "the map is on its way already";
     replyLevelFinished(platform::Value::object({{"lUL", "area2"}, {"x_best_score", "yes"}}));
     EXPECT_FALSE(MinigameController::SHARE_BEST_SCORE) << "only true or 1";
+}
+
+// ------------------------------------------------ an end popup that cannot be built
+
+// Without its popup the level goes straight to the map, and the scene
+// change frees the controller and its board view (done here by the map
+// command): nothing may run on them afterwards, neither the end sound nor
+// the HUD's reset, nor the board view's dispatch of the end show's event
+// (under ASan a use of the freed view or controller fails the run).
+TEST_F(EndTest, WithoutItsPopupTheEndLeadsToTheMapAndNothingRunsAfterIt) {
+    struct Case {
+        const char* name;
+        bool cheat;
+        bool win;
+    };
+    const Case cases[] = {
+        {"a win", false, true}, {"a loss", false, false}, {"a cheat win", true, true}, {"a cheat loss", true, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        qd::view::PopupFactory::instance().setOpener(
+            [](const std::string&, const platform::Value&, const std::string&) { return nullptr; });
+        startAt("area1", 1, {.slots = {{0, 0, true, true}}}, {R8, R7});
+        controller->forceFail = false;
+        rememberDeal();
+        std::size_t commandsAtMap = 0, soundsAtMap = 0;
+        bus().addEventListener(
+            qd::event::GameEventDispatcher::UPDATE_GAME_MANAGER,
+            [&](platform::Event& e) {
+                commands.push_back({e.data().get("command").asString(), e.data()});
+                if (commands.back().first != "refreshMapProgressa") return;
+                controller->clean();
+                controller.reset();
+                view.reset();
+                commandsAtMap = commands.size();
+                soundsAtMap = mixer->plays.size();
+            },
+            busOwner);
+        if (c.cheat) {
+            bus().dispatchEventWith(qd::event::EventNames::CHEAT_END_GAME, false,
+                                    platform::Value::object({{"result", c.win ? "win" : "lose"}, {"stars", 1}}));
+        } else if (c.win) {
+            ASSERT_TRUE(tap(slot(0)));
+        } else {
+            controller->endGame();
+        }
+        advance(END_SHOW_S);
+        // The way to the map starts from the main loop's next turn.
+        platform::app::Application::instance().runTasks();
+
+        ASSERT_EQ(controller, nullptr) << "the map was reached";
+        EXPECT_EQ(commands.size(), commandsAtMap) << "a command after the scene change: " << commands.back().first;
+        EXPECT_EQ(mixer->plays.size(), soundsAtMap) << "a sound after the scene change";
+        EXPECT_GE(mixer->count(c.win ? "levelWon_01" : "levelLost_01"), 1) << "the end sound, before the map";
+        busOwner.reset();
+        TearDown();
+    }
 }
 
 // ---------------------------------------------------------------- once only

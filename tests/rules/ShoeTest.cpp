@@ -4,6 +4,7 @@
 #include <set>
 
 #include "RulesFixture.h"
+#include "platform/core/Log.h"
 #include "quarryDeal/model/CardDeal.h"
 #include "quarryDeal/model/DefaultCardProvider.h"
 #include "quarryDeal/model/LevelDefinition.h"
@@ -109,6 +110,52 @@ TEST_F(Shoe, SettingsReplaceTheTables) {
     DifficultyBalance::applySettings(Value::object({{"MAXCARDSINDECK", 25}}));
     EXPECT_EQ(DifficultyBalance::MAXCARDSINDECK, 25);
     EXPECT_EQ(DifficultyBalance::LEVELSDIFFICULTYCURVE.size(), 3u) << "an absent list keeps the table";
+}
+
+// Sizes, counts and places of a level's data are held to what a level can
+// deal and draw; what is no finite number reads as the default. Each with a
+// log line.
+TEST_F(Shoe, LevelDataBeyondWhatALevelCanDealIsHeld) {
+    struct Case {
+        const char* label;
+        const char* levelData;
+        const char* slot;
+        int deckCards, jokers, levelTime;
+        double x, degrees;
+    };
+    const Case cases[] = {
+        {"a billion deck cards", R"({"deckCards": 1e9})", R"({"x": 12})", 200, 0, 0, 12, 0},
+        {"far past every range", R"({"deckCards": 1e308, "jokerValue": 1e12, "levelTime": 1e300})",
+         R"({"x": 1e308, "rotation": -1e308})", 200, 50, 86400, 100000, -3600},
+        {"below every range", R"({"deckCards": -5, "jokerValue": -1e308})", R"({"x": -1e9})", 0, 0, 0, -100000, 0},
+        {"texts and numbers in texts", R"({"deckCards": "30", "jokerValue": "many", "levelTime": true})",
+         R"({"x": "NaN", "rotation": "90"})", 30, 0, 0, 0, 90},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        platform::LogCapture log;
+        const LevelDefinition level(Value::array({Value::parse(c.slot)}), Value::parse(c.levelData));
+        EXPECT_EQ(level.deckCards(), c.deckCards);
+        EXPECT_EQ(level.jockerAmount(), c.jokers);
+        EXPECT_EQ(level.levelTime(), c.levelTime);
+        ASSERT_EQ(level.cardsPool().size(), 1u);
+        EXPECT_DOUBLE_EQ(level.cardsPool()[0].x, c.x);
+        EXPECT_NEAR(level.cardsPool()[0].rotation * 180 / 3.141592653589793, c.degrees, 1e-9);
+        EXPECT_TRUE(log.contains("level \"") || log.contains("card slot")) << log.joined();
+    }
+
+    // A deal never holds more than a level can deal, nor a board more slots.
+    // The level's own deck held to 200, less the ten the balance may take off.
+    EXPECT_EQ(deckSize(10, 1'000'000'000, 1, 1, 0), 190);
+    Value many = Value::array();
+    for (int i = 0; i < 250; ++i) many.push(Value::object({{"x", i}, {"childIndex", i}}));
+    platform::LogCapture log;
+    EXPECT_EQ(LevelDefinition(many, Value::object()).cardsPool().size(), 200u);
+    EXPECT_TRUE(log.contains("250 slots")) << log.joined();
+
+    DifficultyBalance::applySettings(Value::object({{"MAXCARDSINDECK", 1e9}, {"MINCARDSINDECK", "1e999"}}));
+    EXPECT_EQ(DifficultyBalance::MAXCARDSINDECK, LevelDefinition::MAX_DECK_CARDS);
+    EXPECT_EQ(DifficultyBalance::MINCARDSINDECK, 0);
 }
 
 TEST_F(Shoe, WholePacksRunAceToKingSuitBySuit) {

@@ -233,6 +233,108 @@ TEST_F(StoreTest, FlushCreatesTheDataFolder) {
     EXPECT_TRUE(fs::exists(dir / "nested" / "deeper" / "myPurchases.json"));
 }
 
+// ------------------------------------------------------------ the last good copy
+
+// The shape a progress store needs here: "x_countries" an object of objects, "sC" a number.
+const auto progressShape = platform::store::fieldKinds(
+    {{"x_countries", platform::store::FieldKind::Record, true}, {"sC", platform::store::FieldKind::Number}});
+
+TEST_F(StoreTest, UnusableFileGivesWayToTheLastGoodCopy) {
+    struct Case {
+        const char* label;
+        std::string content;
+    };
+    const Case cases[] = {
+        {"truncated", R"({"sC": 12, "x_countr)"},
+        {"not an object", "[1, 2, 3]"},
+        {"a list for an object", R"({"sC": 12, "x_countries": []})"},
+        {"an area that is no object", R"({"sC": 12, "x_countries": {"area1": 3}})"},
+        {"a text for a number", R"({"sC": "12"})"},
+        {"binary", std::string("\0\xff\xfe", 3)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        for (const auto& e : fs::directory_iterator(dir)) fs::remove_all(e.path());
+        reopenAll();
+        Stores::instance().setShapeCheck("gameProgress", progressShape);
+        auto s = open("gameProgress");
+        s->set("sC", 1);
+        ASSERT_TRUE(s->flush());
+        EXPECT_FALSE(fs::exists(s->lastGoodCopyPath())) << "nothing earlier to keep";
+        s->set("sC", 2);
+        ASSERT_TRUE(s->flush());
+        EXPECT_EQ(Value::parse(readFile(s->lastGoodCopyPath())).get("sC").asInt(), 1) << "the replaced file";
+
+        writeFile(dir / "gameProgress.json", c.content);
+        reopenAll();
+        Stores::instance().setShapeCheck("gameProgress", progressShape);
+        LogCapture log;
+        auto again = open("gameProgress");
+        EXPECT_TRUE(again->restoredFromLastGoodCopy());
+        EXPECT_EQ(again->get("sC").asInt(), 1);
+        EXPECT_EQ(readFile(again->corruptCopyPath()), c.content) << "the unusable file is kept aside";
+        EXPECT_TRUE(log.contains("last good copy")) << log.joined();
+
+        // The next write puts the restored content back in place; the copy stays.
+        again->set("sC", 3);
+        ASSERT_TRUE(again->flush());
+        reopenAll();
+        EXPECT_EQ(open("gameProgress")->get("sC").asInt(), 3);
+        EXPECT_EQ(Value::parse(readFile(dir / "gameProgress.json.last-good")).get("sC").asInt(), 1);
+    }
+}
+
+TEST_F(StoreTest, BrokenFileAndBrokenCopyStartEmptyAndKeepBoth) {
+    writeFile(dir / "PLAYER.json", "{");
+    writeFile(dir / "PLAYER.json.last-good", "[]");
+    LogCapture log;
+    auto s = open("PLAYER");
+    EXPECT_FALSE(s->restoredFromLastGoodCopy());
+    EXPECT_EQ(s->data().size(), 0u);
+    EXPECT_EQ(readFile(dir / "PLAYER.json.corrupt-1"), "{");
+    EXPECT_EQ(readFile(dir / "PLAYER.json.corrupt-2"), "[]");
+    EXPECT_TRUE(log.contains("starts empty")) << log.joined();
+}
+
+TEST_F(StoreTest, FlushKilledBetweenTheCopyAndTheRenameLeavesTheOldContent) {
+    auto s = open("gameProgress");
+    s->set("sC", 1);
+    ASSERT_TRUE(s->flush());
+    s->set("sC", 2);
+    ASSERT_TRUE(s->flush());
+    // Killed once the temporary file is written: the copy is not touched yet.
+    killedFlush(Store::FlushStage::TempWritten, s);
+    reopenAll();
+    auto again = open("gameProgress");
+    EXPECT_EQ(again->get("sC").asInt(), 2);
+    EXPECT_FALSE(again->restoredFromLastGoodCopy());
+    EXPECT_EQ(Value::parse(readFile(dir / "gameProgress.json.last-good")).get("sC").asInt(), 1);
+    EXPECT_EQ(filesInDir(), (std::vector<std::string>{"gameProgress.json", "gameProgress.json.last-good"}));
+}
+
+// ------------------------------------------------------------ a folder that cannot be written
+
+TEST_F(StoreTest, FirstFailedWriteOfTheSessionIsToldOnce) {
+    // A regular file where the folder should be: no write can succeed, not even as root.
+    writeFile(dir / "blocked", "");
+    Stores::resetForTests();
+    Stores::instance().setDataDirectory((dir / "blocked" / "data").string());
+    std::vector<std::string> told;
+    auto progress = open("gameProgress");
+    auto player = open("PLAYER");
+    progress->set("sC", 5);
+    // Failed before anyone listens: told to the first listener.
+    EXPECT_FALSE(progress->flush());
+    Stores::instance().setWriteFailureListener(
+        [&](const std::string& store, const std::string& why) { told.push_back(store + ": " + why); });
+    EXPECT_FALSE(progress->flush());
+    EXPECT_FALSE(player->flush());
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0].rfind("gameProgress: cannot create", 0), 0u) << told[0];
+    EXPECT_TRUE(Stores::instance().hadWriteFailure());
+    EXPECT_EQ(progress->get("sC").asInt(), 5) << "the session goes on from memory";
+}
+
 TEST(StoreDataDirectory, FollowsXdgDataHomeThenHome) {
     const char* oldXdg = std::getenv("XDG_DATA_HOME");
     const char* oldHome = std::getenv("HOME");

@@ -40,11 +40,18 @@ void Application::reset() {
     _normalDisplayRequests = 0;
     _normalDisplayHandler = nullptr;
     _exitRequested = false;
+    _quitRequested = false;
+    _exitCode = 0;
     _frameCount = 0;
     _startGeneration = 0;
     _openedUrls.clear();
     _device = DeviceInfo();
     _appDir = ".";
+}
+
+void Application::quit(int code) {
+    _quitRequested = true;
+    _exitCode = code;
 }
 
 void Application::setViewportSize(int pixelWidth, int pixelHeight) {

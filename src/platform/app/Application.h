@@ -130,6 +130,17 @@ public:
     void exit() { _exitRequested = true; }
     bool exitRequested() const { return _exitRequested; }
     // Opening addresses is left to the device; the desktop only logs them.
+    // The exit code of a program that cannot run: its application folder is
+    // missing or broken.
+    static constexpr int EXIT_CANNOT_RUN = 4;
+    // The program cannot go on: the run ends after this turn with `code`.
+    void quit(int code);
+    bool quitRequested() const { return _quitRequested; }
+    // The code the program ends with, however its run ends: a fault shown to
+    // the player keeps it non-zero until the run is over. 0 unless set.
+    void setExitCode(int code) { _exitCode = code; }
+    int exitCode() const { return _exitCode; }
+
     void openUrl(const std::string& url);
     const std::vector<std::string>& openedUrls() const { return _openedUrls; }
 
@@ -156,6 +167,8 @@ private:
     bool _renderingSuspended = false;
     bool _active = true;
     bool _keepAwake = false;
+    bool _quitRequested = false;
+    int _exitCode = 0;
     int _fullScreenRequests = 0;
     int _normalDisplayRequests = 0;
     std::function<void()> _normalDisplayHandler;

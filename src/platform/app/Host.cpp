@@ -113,17 +113,27 @@ Host::~Host() {
 bool Host::init(std::string& error) {
     _initCounter = SDL_GetPerformanceCounter();
     if (!_options.scriptFile.empty() && _script.commands.empty()) {
+        // A folder opens as a stream and reads as nothing: it is no script.
+        std::error_code ec;
+        if (std::filesystem::is_directory(_options.scriptFile, ec)) {
+            error = "the script " + _options.scriptFile + " is a folder, not a file";
+            return false;
+        }
         std::ifstream in(_options.scriptFile, std::ios::binary);
-        if (!in) {
+        std::stringstream text;
+        if (in) text << in.rdbuf();
+        if (!in || in.bad()) {
             error = "cannot read the script " + _options.scriptFile;
             return false;
         }
-        std::stringstream text;
-        text << in.rdbuf();
         InputScript script = parseInputScript(text.str());
         if (!script.ok()) {
+            // The first lines in error are enough to find the fault.
+            constexpr std::size_t SHOWN = 20;
             error = "bad script " + _options.scriptFile + ":";
-            for (const auto& e : script.errors) error += "\n  " + e;
+            for (std::size_t i = 0; i < script.errors.size() && i < SHOWN; ++i) error += "\n  " + script.errors[i];
+            if (script.errors.size() > SHOWN)
+                error += "\n  ... and " + std::to_string(script.errors.size() - SHOWN) + " more bad lines";
             return false;
         }
         _script = std::move(script);
@@ -222,7 +232,7 @@ int Host::run() {
     }
     if (!_options.screenshot.empty() && !saveScreenshot(_options.screenshot)) _exitCode = 1;
     if (_options.frameStats) logFrameStats();
-    return _exitCode;
+    return _exitCode != 0 ? _exitCode : _app.exitCode();
 }
 
 bool Host::turn() {
@@ -246,7 +256,7 @@ bool Host::turn() {
 
     const bool scriptDone = _scriptPos >= _script.commands.size() && !_tapUpPending && t + EPSILON >= _waitUntil;
     const bool timed = _options.headless || _options.runSeconds > 0;
-    if (_quit || _app.exitRequested()) return false;
+    if (_quit || _app.exitRequested() || _app.quitRequested()) return false;
     if (timed && scriptDone && t + EPSILON >= _options.runSeconds && _app.frameCount() > 0) return false;
 
     if (_options.headless) {

@@ -21,6 +21,25 @@ bool toNumber(const std::string& s, double& out) {
     return true;
 }
 
+// A word as an error line shows it: printable ASCII as it is, every other
+// byte as \xNN, and at most 40 bytes of it.
+std::string shown(const std::string& word) {
+    static const char HEX[] = "0123456789abcdef";
+    std::string out;
+    for (std::size_t i = 0; i < word.size() && i < 40; ++i) {
+        const auto b = static_cast<unsigned char>(word[i]);
+        if (b >= 0x20 && b < 0x7f && b != '\\') {
+            out += static_cast<char>(b);
+        } else {
+            out += "\\x";
+            out += HEX[b >> 4];
+            out += HEX[b & 15];
+        }
+    }
+    if (word.size() > 40) out += "...";
+    return out;
+}
+
 std::vector<std::string> words(const std::string& line) {
     std::vector<std::string> out;
     std::istringstream in(line);
@@ -45,7 +64,8 @@ std::string parseLine(const std::vector<std::string>& w, ScriptCommand& c) {
     if (verb == "wait") {
         c.kind = Kind::Wait;
         if (!arity(1)) return "wait needs SECONDS";
-        if (!toNumber(w[1], c.seconds) || c.seconds < 0) return "wait: SECONDS must be a number of 0 or more";
+        if (!toNumber(w[1], c.seconds) || c.seconds < 0 || c.seconds > MAX_WAIT_SECONDS)
+            return "wait: SECONDS must be a number from 0 to " + std::to_string(static_cast<int>(MAX_WAIT_SECONDS));
         return "";
     }
     if (verb == "key") {
@@ -61,7 +81,7 @@ std::string parseLine(const std::vector<std::string>& w, ScriptCommand& c) {
         c.text = w[1];
         for (const char* name : NAMED)
             if (c.text == name) return "";
-        return "key: unknown key \"" + w[1] + "\"";
+        return "key: unknown key \"" + shown(w[1]) + "\"";
     }
     if (verb == "type") {
         c.kind = Kind::Type;
@@ -79,7 +99,7 @@ std::string parseLine(const std::vector<std::string>& w, ScriptCommand& c) {
         c.file = w[1];
         return "";
     }
-    return "unknown command \"" + verb + "\"";
+    return "unknown command \"" + shown(verb) + "\"";
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 //   down X Y         touch down
 //   move X Y         touch moves (held down) or hovers
 //   up X Y           touch up
-//   wait SECONDS     let game time pass
+//   wait SECONDS     let game time pass (0 to MAX_WAIT_SECONDS)
 //   key back         the back key
 //   key NAME         a named key of KeyNames (enter, backspace, up, down,
 //                    pageUp, pageDown, tab)
@@ -15,6 +15,9 @@
 //   activate         the application comes back
 //   screenshot FILE  PNG of the frame drawn at that moment
 //   # ...            comment; blank lines are ignored
+//
+// Words of a bad line are quoted in its error with bytes that are not
+// printable text written as \xNN.
 #pragma once
 
 #include <string>
@@ -22,6 +25,9 @@
 #include <vector>
 
 namespace platform::app {
+
+// The longest wait: an hour of game time.
+constexpr double MAX_WAIT_SECONDS = 3600;
 
 struct ScriptCommand {
     enum class Kind { Tap, Down, Move, Up, Wait, BackKey, Key, Type, Deactivate, Activate, Screenshot };

@@ -56,11 +56,12 @@ class ValueArray {
 public:
     std::vector<Value> items;
 
-    std::size_t size() const { return items.size(); }
+    // Defined below Value: a list of an incomplete type cannot be measured.
+    std::size_t size() const;
     bool empty() const { return items.empty(); }
     // Out-of-range reads give a null value; they never read past the list.
     const Value& at(std::size_t i) const;
-    Value& operator[](std::size_t i) { return items[i]; }
+    Value& operator[](std::size_t i);
     void push(Value v);
     std::vector<Value>::iterator begin() { return items.begin(); }
     std::vector<Value>::iterator end() { return items.end(); }
@@ -193,5 +194,8 @@ private:
 
 // The shared null returned by failed lookups.
 const Value& nullValue();
+
+inline std::size_t ValueArray::size() const { return items.size(); }
+inline Value& ValueArray::operator[](std::size_t i) { return items[i]; }
 
 }  // namespace platform

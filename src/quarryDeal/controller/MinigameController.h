@@ -323,7 +323,10 @@ private:
     void payWonLevel();
     void onEndGameAnimationComplete();
     void showEndgameResult();
-    void openEndPopup(const std::string& name, const platform::Value& data);
+    // Opens the outro or fail popup. When it cannot be built the way back to
+    // the map starts on the next turn (it frees this controller): false then,
+    // and the end goes no further.
+    bool openEndPopup(const std::string& name, const platform::Value& data);
     void onEndGamePopupHiddenHandler();
     // A purchase of extra cards or jokers has its answer.
     void onPurchaseSettled();

@@ -312,15 +312,19 @@ void MinigameController::finishCheatLevel(bool won, double points) {
     if (_endGameProgressManager) _endGameProgressManager->getData(config::RequestNames::LEVEL_FINISHED, "POST", report);
 
     // The popup's closing leads back to the map as after any end of a level.
+    // A popup that cannot be built leads there at once, which frees this
+    // controller: the sound goes first and nothing follows a failed opening.
+    playSound(won ? "levelWon_01" : "levelLost_01");
+    bool opened = false;
     if (won) {
         if (const auto& keep = services().updateUserPosition)
             keep(result->levelName, result->country, static_cast<std::int32_t>(std::clamp(points, -2e9, 2e9)));
-        openEndPopup(config::PopupNames::MINIGAME_OUTRO_POPUP,
-                     Value::object({{"result", Value::ref<model::MinigameResult>(result)}, {"toRemoteData", report}}));
+        opened = openEndPopup(config::PopupNames::MINIGAME_OUTRO_POPUP,
+                              Value::object({{"result", Value::ref<model::MinigameResult>(result)}, {"toRemoteData", report}}));
     } else {
-        openEndPopup(config::PopupNames::MINIGAME_FAIL_POPUP, Value::object({{"toRemoteData", report}}));
+        opened = openEndPopup(config::PopupNames::MINIGAME_FAIL_POPUP, Value::object({{"toRemoteData", report}}));
     }
-    playSound(won ? "levelWon_01" : "levelLost_01");
+    if (!opened) return;
 
     bus().execute(config::CommandNames::CUSTOMIZE_HUD_COMMAND,
                   Value::object({{"sceneName", config::SceneNames::MAP_SCENE}}));

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "platform/ads/AdvertisingService.h"
+#include "platform/app/Application.h"
 #include "platform/core/Log.h"
 #include "quarryDeal/config/CommandNames.h"
 #include "quarryDeal/config/GameSettings.h"
@@ -205,29 +206,36 @@ void MinigameController::showEndgameResult() {
     if (_gameWon) {
         if (const auto& keep = services().updateUserPosition)
             keep(_levelDefinition.levelName(), _levelDefinition.countryName(), currentPoints());
+        // The sound first: a popup that cannot be built leads to the map,
+        // which frees this controller.
+        playSound("levelWon_01");
         openEndPopup(config::PopupNames::MINIGAME_OUTRO_POPUP,
                      Value::object({{"result", Value::ref<model::MinigameResult>(result)}, {"toRemoteData", _levelReport}}));
-        playSound("levelWon_01");
         return;
     }
-    openEndPopup(config::PopupNames::MINIGAME_FAIL_POPUP, Value::object({{"toRemoteData", _levelReport}}));
+    playSound("levelLost_01");
+    if (!openEndPopup(config::PopupNames::MINIGAME_FAIL_POPUP, Value::object({{"toRemoteData", _levelReport}})))
+        return;
     // An interstitial after the 1st lost level of the run and after every third.
     ++adsCounter;
     if (adsCounter == 1 || adsCounter % 3 == 0)
         platform::ads::AdvertisingService::instance().showInterstitial(platform::ads::AdvertisingService::LEVEL_COMPLETE);
-    playSound("levelLost_01");
 }
 
-void MinigameController::openEndPopup(const std::string& name, const Value& data) {
+bool MinigameController::openEndPopup(const std::string& name, const Value& data) {
     _endPopup = view::PopupFactory::instance().openPopup(name, data);
     if (!_endPopup) {
-        // Without the popup nothing would ever lead back to the map.
+        // Without the popup nothing would ever lead back to the map. The way
+        // there frees this controller and its board view, so it starts on the
+        // next turn, when neither is on the stack (the end may come from the
+        // board view's own event).
         platform::Log::error(LOG, "the popup \"" + name + "\" could not be opened; back to the map at once");
-        onEndGamePopupHiddenHandler();
-        return;
+        platform::app::Application::instance().callLater([this] { onEndGamePopupHiddenHandler(); }, _lifetime);
+        return false;
     }
     _endPopup->addEventListener(
         view::BasePopup::POPUP_HIDDEN, [this](platform::Event&) { onEndGamePopupHiddenHandler(); }, _endPopupListener);
+    return true;
 }
 
 void MinigameController::onLevelFinishedReply(const Value& reply) {

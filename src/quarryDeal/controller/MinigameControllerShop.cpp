@@ -8,6 +8,7 @@
 #include "quarryDeal/controller/MinigameController.h"
 #include "quarryDeal/controller/MinigameControllerInternal.h"
 #include "quarryDeal/manager/PurchaseManager.h"
+#include "quarryDeal/model/LevelDefinition.h"
 #include "quarryDeal/model/ShopDataProvider.h"
 #include "quarryDeal/model/ShopItemDescription.h"
 #include "quarryDeal/utils/Analytics.h"
@@ -38,9 +39,11 @@ public:
 };
 
 // How many cards or jokers one purchase of the item gives.
+// Cards or jokers a purchase adds: never more than a level can deal.
 int itemAmount(const ShopItemDescription& item) {
     const double v = item.value();
-    return std::isfinite(v) && v > 0 ? static_cast<int>(std::min(v, 2147483647.0)) : 0;
+    return std::isfinite(v) && v > 0 ? static_cast<int>(std::min(v, double{model::LevelDefinition::MAX_DECK_CARDS}))
+                                     : 0;
 }
 }  // namespace
 

@@ -12,6 +12,7 @@
 #include "platform/device/DeviceExtension.h"
 #include "platform/display/Stage.h"
 #include "platform/sound/SoundManager.h"
+#include "platform/store/Store.h"
 #include "quarryDeal/config/CommandNames.h"
 #include "quarryDeal/config/ControllerNames.h"
 #include "quarryDeal/config/GlobalConfig.h"
@@ -137,10 +138,14 @@ GameManager::GameManager(std::shared_ptr<platform::display::Stage> stage)
     // The error popup's refresh.
     bus().addEventListener(
         "gameRefreshRequested", [this](platform::Event&) { restartSession(); }, _lifetime);
+    // A data folder that cannot be written: the player is told once.
+    platform::store::Stores::instance().setWriteFailureListener(
+        [this](const std::string&, const std::string&) { onStoreWriteFailure(); });
 }
 
 GameManager::~GameManager() {
     _lifetime.reset();
+    platform::store::Stores::instance().setWriteFailureListener(nullptr);
     _profileWait.reset();
     if (_commandRunner) _commandRunner->stopListening();
     MainAssetManager::instance().removeEventListener(MainAssetManager::PRELOAD_COMPLETE, _commonLoadedListener);
@@ -233,7 +238,11 @@ void GameManager::runStep(const std::string& step) {
     else if (step == INIT_LANGUAGES) runStep(INIT_REMOTE);
     else if (step == INIT_REMOTE) initRemote();
     else if (step == INIT_PAYMENTS) initPayments();
-    else if (step == INIT_FIRST_SCENE) initFirstScene();
+    else if (step == INIT_FIRST_SCENE) {
+        initFirstScene();
+        // A notice held back until texts and screens are there.
+        if (_saveFailureToTell) onStoreWriteFailure();
+    }
 }
 
 void GameManager::initAssets() {

@@ -92,6 +92,10 @@ public:
     static constexpr const char* VERSION = " 15_09_02";
     // Raised on this object once, when step 1 begins.
     static constexpr const char* COMPLETE = "complete";
+    // Language keys of the notices that the game's files are broken and
+    // that progress cannot be saved.
+    static constexpr const char* GAME_FILES_BROKEN_LABEL = "game_files_broken";
+    static constexpr const char* PROGRESS_NOT_SAVED_LABEL = "progress_not_saved";
 
     // Reply event of the refill facade, and of the friend check.
     static constexpr const char* REFILL_RESPONSE = "saveProgressDone_refill";
@@ -194,6 +198,10 @@ private:
     void takeErrorPath();
     // The refreshed Init failed too: the game goes on from the device.
     void playFromDevice();
+    // The seed of the application folder cannot be read: the game cannot run.
+    void takeBrokenSeedPath();
+    // Tells the player, once, that progress cannot be saved on this device.
+    void onStoreWriteFailure();
     // The error popup's refresh: a new session from "initRemote".
     void restartSession();
 
@@ -273,6 +281,9 @@ private:
     platform::Listener _unlimitedCompleteListener;
 
     std::vector<std::string> _stepsRun;
+    // A failed write waits to be told until the first scene is up.
+    bool _saveFailureToTell = false;
+    bool _saveFailureTold = false;
     bool _completionSent = false;
     // Bumped by every "initRemote": replies and steps of an older session
     // are ignored.

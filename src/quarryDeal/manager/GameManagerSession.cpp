@@ -1,6 +1,7 @@
 // Session start: the online decision, the "Init" request, the application of
 // its reply, the friend check, the language file and the first scene, and
 // the error path.
+#include <algorithm>
 #include <cmath>
 
 #include "platform/app/Application.h"
@@ -33,11 +34,13 @@
 #include "quarryDeal/utils/RemoteDataParser.h"
 #include "quarryDeal/utils/RequestTimer.h"
 #include "quarryDeal/view/Theme.h"
+#include "quarryDeal/view/popups/ErrorPopup.h"
 #include "quarryDeal/view/popups/PopupFactory.h"
 
 namespace quarryDeal::manager {
 
 using config::CommandNames;
+using platform::app::Application;
 using config::GameSettings;
 using config::GlobalConfig;
 using config::RequestNames;
@@ -142,7 +145,11 @@ void GameManager::onInitReply(const Value& replyData) {
     const bool accepted = reply.has("res") && startup_detail::isSuccessCode(reply) &&
                           startup_detail::carries(res, "x_countries");
     if (!accepted) {
-        takeErrorPath();
+        // A seed that cannot be read stays so: refreshing would only fail again.
+        if (!_initSentOnline && reply.get("ex").asInt() == OfflineProgressManager::EX_SEED_UNUSABLE)
+            takeBrokenSeedPath();
+        else
+            takeErrorPath();
         return;
     }
     applyInitReply(res, _initSentOnline);
@@ -355,6 +362,46 @@ void GameManager::playFromDevice() {
             config::LayerNames::DEFAULT_POPUP_LAYER);
     }
     sendInit(false);
+}
+
+void GameManager::takeBrokenSeedPath() {
+    Log::error(REMOTE_CHANNEL, "the game's files are broken (its local configuration cannot be read): it cannot run");
+    // However the run ends now, it ends as a failure.
+    Application::instance().setExitCode(Application::EXIT_CANNOT_RUN);
+    loadLanguageFile([this] {
+        runStep(INIT_FIRST_SCENE);
+        Value data = Value::object({{"label", GAME_FILES_BROKEN_LABEL}, {"button", "button_quit"}});
+        data.set(view::ErrorPopup::ON_REFRESH,
+                 Value::function([](const platform::ValueList&) {
+                     Application::instance().quit(Application::EXIT_CANNOT_RUN);
+                     return Value();
+                 }));
+        view::PopupFactory::instance().openPopup(config::PopupNames::ERROR_POPUP, data,
+                                                 config::LayerNames::DEFAULT_POPUP_LAYER);
+    });
+}
+
+void GameManager::onStoreWriteFailure() {
+    if (_saveFailureTold) return;
+    // Before the first scene neither the texts nor the popup's layout are there.
+    const bool ready =
+        std::find(_stepsRun.begin(), _stepsRun.end(), std::string(INIT_FIRST_SCENE)) != _stepsRun.end();
+    if (!ready) {
+        _saveFailureToTell = true;
+        return;
+    }
+    _saveFailureToTell = false;
+    _saveFailureTold = true;
+    Log::error(CHANNEL, "progress cannot be saved on this device; the player is told");
+    // Told from the main loop: the failed write may come from anywhere.
+    Application::instance().callLater(
+        [] {
+            view::PopupFactory::instance().openPopup(
+                config::PopupNames::ERROR_POPUP,
+                Value::object({{"label", PROGRESS_NOT_SAVED_LABEL}, {"unlocked", true}, {"button", "button_ok"}}),
+                config::LayerNames::DEFAULT_POPUP_LAYER);
+        },
+        _lifetime);
 }
 
 void GameManager::restartSession() {

@@ -208,6 +208,28 @@ public:
 
 OfflineProgressManager::OfflineProgressManager() : _impl(std::make_unique<Impl>()) {
     auto& stores = platform::store::Stores::instance();
+    // A store of another shape would be read as it is and then written over:
+    // it is kept aside and its last good copy used. Only the sections that
+    // hold the player's own progress are checked; the catalogue sections are
+    // taken from the seed again at every start.
+    using platform::store::FieldKind;
+    if (!stores.isOpen(GAME_PROGRESS))
+        stores.setShapeCheck(GAME_PROGRESS, platform::store::fieldKinds({
+                                                {"x_countries", FieldKind::Record, true},
+                                                {"x_inventory", FieldKind::List},
+                                                {"lBlocking", FieldKind::List},
+                                                {"sC", FieldKind::Number},
+                                                {"hC", FieldKind::Number},
+                                                {"e", FieldKind::Number},
+                                                {"tTNR", FieldKind::Number},
+                                                {"uEU", FieldKind::Number},
+                                                {"lL", FieldKind::Number},
+                                                {"x_time", FieldKind::Number},
+                                            }));
+    if (!stores.isOpen(PURHASED_ITEMS))
+        stores.setShapeCheck(PURHASED_ITEMS, platform::store::fieldKinds({{"items", FieldKind::List},
+                                                                          {"hc", FieldKind::Number},
+                                                                          {"sc", FieldKind::Number}}));
     _impl->progress = stores.open(GAME_PROGRESS);
     _impl->purchases = stores.open(PURHASED_ITEMS);
     if (!_impl->progress || !_impl->purchases)

@@ -6,14 +6,20 @@
 #include "platform/core/Value.h"
 #include "quarryDeal/model/LevelDataFields.h"
 #include "quarryDeal/model/SpecialTypes.h"
+#include "quarryDeal/utils/ParseHelper.h"
 
 namespace quarryDeal::model {
 
 CardDefinition CardDefinition::fromValue(const platform::Value& slot) {
     CardDefinition d;
-    d.x = slot.get("x").asNumber(0);
-    d.y = slot.get("y").asNumber(0);
-    d.rotation = slot.get("rotation").asNumber(0) * std::numbers::pi / 180.0;
+    // Held to a range far off the board, and to ten turns of a card.
+    using utils::ParseHelper;
+    constexpr double MOST_PLACE = 100000, MOST_DEGREES = 3600;
+    d.x = ParseHelper::boundedNumber(slot.get("x"), -MOST_PLACE, MOST_PLACE, 0, "minigame", "card slot \"x\"");
+    d.y = ParseHelper::boundedNumber(slot.get("y"), -MOST_PLACE, MOST_PLACE, 0, "minigame", "card slot \"y\"");
+    d.rotation = ParseHelper::boundedNumber(slot.get("rotation"), -MOST_DEGREES, MOST_DEGREES, 0, "minigame",
+                                            "card slot \"rotation\"") *
+                 std::numbers::pi / 180.0;
     d.index = static_cast<unsigned>(std::max(0, fields::intField(slot, "childIndex")));
     d.isActive = fields::flagField(slot, "isFaceUp");
     d.isLevelObjective = fields::flagField(slot, "isObjective");

@@ -11,6 +11,7 @@
 #include "quarryDeal/model/LevelDataFields.h"
 #include "quarryDeal/model/LevelDefinition.h"
 #include "quarryDeal/model/SuitDefinition.h"
+#include "quarryDeal/utils/ParseHelper.h"
 
 namespace quarryDeal::model {
 
@@ -81,8 +82,11 @@ void DifficultyBalance::resetForTests() {
 
 void DifficultyBalance::applySettings(const platform::Value& settings) {
     const platform::Value map = settingsMap(settings);
-    MAXCARDSINDECK = fields::clampToInt32(map.get("MAXCARDSINDECK").asInt(0));
-    MINCARDSINDECK = fields::clampToInt32(map.get("MINCARDSINDECK").asInt(0));
+    const int most = LevelDefinition::MAX_DECK_CARDS;
+    MAXCARDSINDECK = utils::ParseHelper::boundedInt(map.get("MAXCARDSINDECK"), 0, most, 0, "minigame",
+                                                    "setting \"MAXCARDSINDECK\"");
+    MINCARDSINDECK = utils::ParseHelper::boundedInt(map.get("MINCARDSINDECK"), 0, most, 0, "minigame",
+                                                    "setting \"MINCARDSINDECK\"");
     if (map.has("LEVELSDIFFICULTYCURVE")) {
         LEVELSDIFFICULTYCURVE.clear();
         for (double d : numberPieces(map.get("LEVELSDIFFICULTYCURVE").asString()))
@@ -133,8 +137,8 @@ DifficultyBalance::DeckSize DifficultyBalance::computeDeckSize(const LevelDefini
     if (d > own) d = own;
     if (d < own - 10) d = own - 10;
     if (d + slots < SuitDefinition::CARDS_IN_DECK) d = SuitDefinition::CARDS_IN_DECK - slots;
-    // The deck holds at least the starting hand card.
-    result.cards = fields::clampToInt32(std::max<std::int64_t>(d, 1));
+    // The deck holds at least the starting hand card, and no more than a level can deal.
+    result.cards = static_cast<int>(std::clamp<std::int64_t>(d, 1, LevelDefinition::MAX_DECK_CARDS));
     return result;
 }
 

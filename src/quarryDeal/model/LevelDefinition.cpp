@@ -1,9 +1,11 @@
 #include "quarryDeal/model/LevelDefinition.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "platform/core/Log.h"
 #include "quarryDeal/model/LevelDataFields.h"
+#include "quarryDeal/utils/ParseHelper.h"
 
 namespace quarryDeal::model {
 
@@ -21,16 +23,23 @@ std::vector<ComboThresholdPtr> readRewardRow(const platform::Value& row) {
 LevelDefinition::LevelDefinition(const platform::Value& cardsDefinition, const platform::Value& levelData) {
     if (!cardsDefinition.isArray())
         platform::Log::warn(LOG_CHANNEL, "level without a card layout: the board stays empty");
-    for (std::size_t i = 0; i < cardsDefinition.size() && cardsDefinition.isArray(); ++i)
-        _cardsPool.push_back(CardDefinition::fromValue(cardsDefinition.at(i)));
+    std::size_t slots = cardsDefinition.isArray() ? cardsDefinition.size() : 0;
+    if (slots > static_cast<std::size_t>(MAX_BOARD_CARDS)) {
+        platform::Log::warn(LOG_CHANNEL, "level card layout of " + std::to_string(slots) + " slots; the first " +
+                                             std::to_string(MAX_BOARD_CARDS) + " are used");
+        slots = MAX_BOARD_CARDS;
+    }
+    for (std::size_t i = 0; i < slots; ++i) _cardsPool.push_back(CardDefinition::fromValue(cardsDefinition.at(i)));
     // Stable, so slots sharing a stacking index keep their order in the data.
     std::stable_sort(_cardsPool.begin(), _cardsPool.end(),
                      [](const CardDefinition& a, const CardDefinition& b) { return a.index < b.index; });
 
     if (!levelData.isObject()) platform::Log::warn(LOG_CHANNEL, "level without level data: defaults used");
-    _jockerAmount = fields::intField(levelData, "jokerValue");
-    _levelTime = fields::intField(levelData, "levelTime");
-    _deckCards = fields::intField(levelData, "deckCards");
+    using utils::ParseHelper;
+    _jockerAmount = ParseHelper::boundedInt(levelData.get("jokerValue"), 0, MAX_JOKERS, 0, LOG_CHANNEL, "level \"jokerValue\"");
+    _levelTime = ParseHelper::boundedInt(levelData.get("levelTime"), INT32_MIN, MAX_LEVEL_TIME, 0, LOG_CHANNEL,
+                                         "level \"levelTime\"");
+    _deckCards = ParseHelper::boundedInt(levelData.get("deckCards"), 0, MAX_DECK_CARDS, 0, LOG_CHANNEL, "level \"deckCards\"");
     const platform::Value& objectives = levelData.get("objectives");
     for (std::size_t i = 0; i < objectives.size() && objectives.isArray(); ++i)
         _objectives.push_back(fields::toInt(objectives.at(i)));

@@ -17,6 +17,13 @@ namespace quarryDeal::model {
 
 class LevelDefinition {
 public:
+    // What a level can hold: its data is held to these (with a log line).
+    static constexpr int MAX_BOARD_CARDS = 200;
+    static constexpr int MAX_DECK_CARDS = 200;
+    static constexpr int MAX_JOKERS = 50;
+    // Seconds on the level clock: a day at the most.
+    static constexpr int MAX_LEVEL_TIME = 86400;
+
     // An empty level: no slots, no objectives, no clock.
     LevelDefinition() = default;
     // Parses the layout array and the settings object of a level.

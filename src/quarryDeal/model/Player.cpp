@@ -44,7 +44,15 @@ bool unlimitedLivesOn() {
 }
 
 std::shared_ptr<platform::store::Store> playerStore() {
-    return platform::store::Stores::instance().open(Player::STORE_NAME);
+    auto& stores = platform::store::Stores::instance();
+    if (!stores.isOpen(Player::STORE_NAME)) {
+        using platform::store::FieldKind;
+        stores.setShapeCheck(Player::STORE_NAME, platform::store::fieldKinds({{"fbId", FieldKind::Text},
+                                                                              {"name", FieldKind::Text},
+                                                                              {"gender", FieldKind::Text},
+                                                                              {"sL", FieldKind::Text}}));
+    }
+    return stores.open(Player::STORE_NAME);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "platform/ui/Layouts.h"
 #include "quarryDeal/config/GlobalConfig.h"
 #include "quarryDeal/manager/MainAssetManager.h"
+#include "quarryDeal/utils/ParseHelper.h"
 #include "quarryDeal/utils/Scale9ToolImage.h"
 
 namespace quarryDeal::utils {
@@ -45,14 +46,37 @@ constexpr std::array<AnchorKey, 6> ANCHOR_KEYS = {{
     {AnchorEdge::VerticalCenter, "verticalCenter", "instanceverticalCenter"},
 }};
 
-// Design units to stage units: the whole design units, times the scale.
-double scaled(const Value& designUnits, double shift = 0) {
-    return (std::trunc(designUnits.asNumber()) - shift) * config::GlobalConfig::SCALE_FACTOR;
-}
-
 std::string nodeLabel(const Value& node) {
     const std::string name = node.get("attributes").get("name").asString();
     return name.empty() ? std::string("(unnamed)") : "\"" + name + "\"";
+}
+
+// Sizes of a layout, in design units, are held to what the stage can show
+// (a few times its size), so that no broken layout makes a picture or canvas
+// of gigabytes; positions, gaps and distances to a range far off the stage.
+// A value that is no finite number reads as 0. Either with a log line.
+constexpr double MOST_DESIGN_SIZE = 2048;
+constexpr double MOST_DESIGN_PLACE = 100000;
+constexpr double MOST_FONT_SIZE = 512;
+
+double designNumber(const Value& v, const Value& node, const char* field, double lo = -MOST_DESIGN_PLACE,
+                    double hi = MOST_DESIGN_PLACE) {
+    if (v.isNumber()) {
+        const double d = v.asNumber();
+        if (d >= lo && d <= hi) return d;
+    }
+    if (v.isNull()) return 0;
+    return ParseHelper::boundedNumber(v, lo, hi, 0, CHANNEL,
+                                      "layout node " + nodeLabel(node) + ": \"" + field + "\"");
+}
+
+double designSize(const Value& v, const Value& node, const char* field) {
+    return designNumber(v, node, field, 0, MOST_DESIGN_SIZE);
+}
+
+// Design units to stage units: the whole design units, times the scale.
+double scaled(double designUnits, double shift = 0) {
+    return (std::trunc(designUnits) - shift) * config::GlobalConfig::SCALE_FACTOR;
 }
 
 // The anchor distances of "layoutData"."anchorData"; null when there is none.
@@ -62,7 +86,8 @@ std::shared_ptr<AnchorLayoutData> anchorDataOf(const Value& node) {
     const Value& anchors = layoutData.get("anchorData");
     auto data = std::make_shared<AnchorLayoutData>();
     for (const auto& key : ANCHOR_KEYS)
-        if (anchors.get(key.distance).isNumber()) data->setAnchor(key.edge, anchors.get(key.distance).asNumber());
+        if (anchors.get(key.distance).isNumber())
+            data->setAnchor(key.edge, designNumber(anchors.get(key.distance), node, key.distance));
     return data;
 }
 
@@ -90,8 +115,10 @@ platform::ui::VerticalAlign verticalAlignOf(const Value& settings, platform::ui:
 }
 
 platform::ui::Paddings paddingsOf(const Value& settings) {
-    return {settings.get("paddingTop").asNumber(), settings.get("paddingRight").asNumber(),
-            settings.get("paddingBottom").asNumber(), settings.get("paddingLeft").asNumber()};
+    return {designNumber(settings.get("paddingTop"), settings, "paddingTop"),
+            designNumber(settings.get("paddingRight"), settings, "paddingRight"),
+            designNumber(settings.get("paddingBottom"), settings, "paddingBottom"),
+            designNumber(settings.get("paddingLeft"), settings, "paddingLeft")};
 }
 
 // A line layout (vertical or horizontal) from its settings.
@@ -99,8 +126,8 @@ template <class L>
 std::shared_ptr<L> lineLayout(const Value& settings) {
     auto layout = std::make_shared<L>();
     layout->padding = paddingsOf(settings);
-    layout->gap = settings.get("gap").asNumber();
-    if (settings.get("firstGap").isNumber()) layout->firstGap = settings.get("firstGap").asNumber();
+    layout->gap = designNumber(settings.get("gap"), settings, "gap");
+    if (settings.get("firstGap").isNumber()) layout->firstGap = designNumber(settings.get("firstGap"), settings, "firstGap");
     layout->horizontalAlign = horizontalAlignOf(settings, platform::ui::HorizontalAlign::Left);
     layout->verticalAlign = verticalAlignOf(settings, platform::ui::VerticalAlign::Top);
     return layout;
@@ -110,8 +137,8 @@ template <class L>
 std::shared_ptr<L> tiledLayout(const Value& settings) {
     auto layout = std::make_shared<L>();
     layout->padding = paddingsOf(settings);
-    layout->verticalGap = settings.get("verticalGap").asNumber();
-    layout->horizontalGap = settings.get("horizontalGap").asNumber();
+    layout->verticalGap = designNumber(settings.get("verticalGap"), settings, "verticalGap");
+    layout->horizontalGap = designNumber(settings.get("horizontalGap"), settings, "horizontalGap");
     layout->horizontalAlign = horizontalAlignOf(settings, platform::ui::HorizontalAlign::Center);
     layout->verticalAlign = verticalAlignOf(settings, platform::ui::VerticalAlign::Top);
     return layout;
@@ -166,10 +193,12 @@ DisplayObjectPtr makeNineSlice(const Value& node, double w, double h) {
     if (!texture) return std::make_shared<MissingTexturePlaceholder>(w, h, node.get("texture").asString());
     const Value& g = node.get("scalingGridRect");
     const double s = config::GlobalConfig::SCALE_FACTOR;
-    const double left = g.get("left").asNumber(), top = g.get("top").asNumber();
+    const double left = designSize(g.get("left"), node, "scalingGridRect.left");
+    const double top = designSize(g.get("top"), node, "scalingGridRect.top");
+    const double right = designSize(g.get("right"), node, "scalingGridRect.right");
+    const double bottom = designSize(g.get("bottom"), node, "scalingGridRect.bottom");
     auto image = std::make_shared<Scale9ToolImage>(
-        texture, platform::display::Rectangle(left * s, top * s, (g.get("right").asNumber() - left) * s,
-                                              (g.get("bottom").asNumber() - top) * s));
+        texture, platform::display::Rectangle(left * s, top * s, (right - left) * s, (bottom - top) * s));
     image->setSize(w, h);
     return image;
 }
@@ -197,7 +226,8 @@ DisplayObjectPtr makeImage(const Value& node, double w, double h) {
 DisplayObjectPtr makeText(const Value& node, double w, double h) {
     auto text = std::make_shared<platform::display::TextField>(w, h, node.get("text").asString(),
                                                                node.get("fontName").asString(),
-                                                               node.get("fontSize").asNumber(), colorOf(node));
+                                                               designNumber(node.get("fontSize"), node, "fontSize", 0, MOST_FONT_SIZE),
+                                                               colorOf(node));
     text->setHAlign(alignmentOf(node));
     text->setAutoScale(true);
     return text;
@@ -250,8 +280,10 @@ DisplayObjectPtr LayoutTool::build(const Value& node) {
 
     const Value& a = node.get("attributes");
     const double shift = isText ? 2 : 0;
-    const double x = scaled(a.get("x"), shift), y = scaled(a.get("y"), shift);
-    const double w = scaled(a.get("width")), h = scaled(a.get("height"));
+    const double x = scaled(designNumber(a.get("x"), node, "x"), shift);
+    const double y = scaled(designNumber(a.get("y"), node, "y"), shift);
+    const double w = scaled(designSize(a.get("width"), node, "width"));
+    const double h = scaled(designSize(a.get("height"), node, "height"));
 
     DisplayObjectPtr object;
     if (type == "movie clip" && node.get("scalingGridRect").isObject()) object = makeNineSlice(node, w, h);

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdint>
 
+#include "platform/core/Log.h"
+
 namespace quarryDeal::utils {
 
 platform::Value ParseHelper::parse(const platform::Value& object, std::string_view key,
@@ -31,6 +33,32 @@ unsigned ParseHelper::countBoolean(const platform::Value& list) {
     unsigned n = 0;
     for (bool b : parseArrayBoolean(list)) n += b ? 1 : 0;
     return n;
+}
+
+double ParseHelper::boundedNumber(const platform::Value& value, double lo, double hi, double fallback,
+                                  const char* channel, const std::string& what) {
+    if (value.isNull()) return fallback;
+    const double d = value.isBool() ? NAN : value.asNumber(NAN);
+    if (!std::isfinite(d)) {
+        std::string shown = value.isString() ? platform::Value(value.asString().substr(0, 40)).toJsonText()
+                                             : value.toJsonText();
+        if (shown.size() > 60) shown = shown.substr(0, 60) + "...";
+        platform::Log::warn(channel, what + " " + shown + " is not a finite number; " +
+                                         platform::Value(fallback).toJsonText() + " is used");
+        return fallback;
+    }
+    if (d >= lo && d <= hi) return d;
+    const double held = std::clamp(d, lo, hi);
+    platform::Log::warn(channel, what + " " + platform::Value(d).toJsonText() + " is outside " +
+                                     platform::Value(lo).toJsonText() + " to " + platform::Value(hi).toJsonText() +
+                                     "; held to " + platform::Value(held).toJsonText());
+    return held;
+}
+
+int ParseHelper::boundedInt(const platform::Value& value, int lo, int hi, int fallback, const char* channel,
+                            const std::string& what) {
+    // Cut toward zero, as whole numbers of the data are read everywhere.
+    return static_cast<int>(std::trunc(boundedNumber(value, lo, hi, fallback, channel, what)));
 }
 
 namespace {

@@ -28,6 +28,17 @@ public:
     // How many items of a list parseBoolean makes true.
     static unsigned countBoolean(const platform::Value& list);
 
+    // A size, count or position read from outside data (a layout, a level,
+    // the seed, a reply), held to what the game can draw or deal: a missing
+    // value reads as `fallback`; one that is not a finite number (numbers in
+    // text count) reads as `fallback` with a log line; one outside
+    // [lo, hi] is held to the nearer end, with a log line. `what` names the
+    // field in the line, on the log channel `channel`.
+    static double boundedNumber(const platform::Value& value, double lo, double hi, double fallback,
+                                const char* channel, const std::string& what);
+    static int boundedInt(const platform::Value& value, int lo, int hi, int fallback, const char* channel,
+                          const std::string& what);
+
     // Clock text of a duration: two-digit minutes and seconds, with two-digit
     // hours in front when asked for (the hours are then left out, not folded
     // into the minutes). The separator "symbols" writes "01h 02m 05s ".
