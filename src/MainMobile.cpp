@@ -17,8 +17,10 @@
 #include "platform/net/HttpClient.h"
 #include "quarryDeal/config/GlobalConfig.h"
 #include "quarryDeal/controller/MinigameController.h"
+#include "quarryDeal/controller/TopHudController.h"
 #include "quarryDeal/manager/GameManager.h"
 #include "quarryDeal/manager/SupportMobileManager.h"
+#include "quarryDeal/view/hud/TopHudView.h"
 #include "quarryDeal/view/minigame/MinigameView.h"
 
 using platform::Log;
@@ -125,9 +127,12 @@ bool MainMobile::preparePlatform(const platform::app::Options& options, bool hea
         Application::instance().addFrameHook(poll);
     }
 
-    // The levels show their board.
+    // The levels show their board, and the top bar is on screen.
     quarryDeal::controller::MinigameController::services().makeView = [] {
         return std::make_shared<quarryDeal::view::MinigameView>();
+    };
+    quarryDeal::controller::TopHudController::services().makeView = [] {
+        return std::make_shared<quarryDeal::view::hud::TopHudView>();
     };
     return true;
 }

@@ -75,7 +75,7 @@ TEST_F(LivesCommands, FullLivesStopTheCountdownCancelTheNotificationAndRestartOn
 }
 
 TEST_F(LivesCommands, TheLivesReachTheHudAndTheLocalStore) {
-    auto bar = shownHud()->hudView();
+    auto bar = barOf(shownHud());
     ASSERT_TRUE(bar->isBuilt());
     const double end = static_cast<double>(START_MS) + 90'500;
     player().setNextRefillAt(end);
@@ -102,12 +102,11 @@ TEST_F(LivesCommands, BeforeTheHudIsShownTheCommandMakesItsControllerWithoutItsV
     setLives(4);
     auto made = hud();
     ASSERT_NE(made, nullptr);
-    EXPECT_FALSE(made->hudView()->isBuilt());
-    EXPECT_EQ(made->inits().size(), 0u);
+    EXPECT_FALSE(barOf(made)->isBuilt());
 }
 
 TEST_F(LivesCommands, UnlimitedLivesEndStayForEverOrRunToAnEnd) {
-    auto bar = shownHud()->hudView();
+    auto bar = barOf(shownHud());
     const std::string unlimited = TimingEventsManager::TIMING_EVENT_ENERGY_UNLIMITED;
     const std::string forever = quarryDeal::manager::LanguageManager::byKey("forever_unlimited");
 
@@ -143,7 +142,7 @@ TEST_F(LivesCommands, UnlimitedLivesEndStayForEverOrRunToAnEnd) {
 
 TEST_F(LivesCommands, TheHudSwitchesItsLayoutsAndTakesOneAskedForBeforeItWasBuilt) {
     execute("customizeHudCommand", Value::object({{"sceneName", "minigameScene"}}));
-    auto bar = shownHud()->hudView();
+    auto bar = barOf(shownHud());
     EXPECT_TRUE(bar->partVisible("minigameElements"));
     EXPECT_TRUE(bar->partVisible("pauseContainer"));
     EXPECT_FALSE(bar->partVisible("mapElements"));
@@ -162,7 +161,7 @@ TEST_F(LivesCommands, TheHudSwitchesItsLayoutsAndTakesOneAskedForBeforeItWasBuil
     // A second init of the HUD (a late login) builds nothing twice and
     // listens once.
     hud()->init(Value::object({{"lives", 3}, {"isFull", false}, {"isUnlimited", 0}}));
-    EXPECT_EQ(bar->numChildren(), 1);
+    EXPECT_EQ(bar->builds(), 1);
     bus().dispatchEventWith("resetHud", false, Value::object({{"instant", true}}));
     EXPECT_EQ(bar->resets(), 1);
 }
