@@ -12,6 +12,7 @@
 #include "quarryDeal/config/SceneNames.h"
 #include "quarryDeal/event/EventNames.h"
 #include "quarryDeal/event/GameEventDispatcher.h"
+#include "quarryDeal/manager/JugglerManager.h"
 #include "quarryDeal/manager/LanguageManager.h"
 #include "quarryDeal/manager/MainAssetManager.h"
 #include "quarryDeal/model/BoosterNames.h"
@@ -79,6 +80,11 @@ void muteMusic(bool muted) {
 }
 
 }  // namespace
+
+TopHudView::TopHudView() {
+    auto& clocks = manager::JugglerManager::instance();
+    if (clocks.root()) clocks.attach(clocks.ui());
+}
 
 TopHudView::~TopHudView() { _lifetime.reset(); }
 

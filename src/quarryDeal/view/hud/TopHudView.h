@@ -42,7 +42,8 @@ public:
     static constexpr const char* SOUNDS_GROUP = "sounds";
     static constexpr const char* MUSIC_GROUP = "music";
 
-    TopHudView() = default;
+    // Attaches the "ui" clock to the root clock (nothing changes once it runs).
+    TopHudView();
     ~TopHudView() override;
 
     // ---- ITopHudView
