@@ -1,7 +1,7 @@
-// End to end, headless and offline, on one data folder over four runs: the
+// End to end, headless and offline, on one data folder over three runs: the
 // top bar over a new player's first level (a life spent) with the music
 // switched off; then over the map, where the refill countdown runs and the
-// music stays off; then a switch to each of the nine languages from the flag
+// music stays off, and a switch to each of the nine languages from the flag
 // panel, French last; and French again after a restart. Screenshots of each
 // step are kept beside the runs.
 #include <gtest/gtest.h>
@@ -110,7 +110,7 @@ std::string tapFlag(int k) {
     const double x = LEFT + 790 + (8 + (k % 3) * 56) * DESIGN + 30.7;
     const double y = 46 * DESIGN + (8 + (k / 3) * 40) * DESIGN + 21.8;
     // The pointer leaves first, which closes a tooltip still open.
-    return "move 700 400\nwait 0.1\n" + tapAt(LANGUAGE_X, LANGUAGE_Y) + "wait 0.4\n" + tapAt(x, y);
+    return "move 700 400\n" + tapAt(LANGUAGE_X, LANGUAGE_Y) + "wait 0.3\n" + tapAt(x, y);
 }
 
 const std::vector<std::string> LANGUAGES = {"en_EN", "pl_PL", "fr_FR", "de_DE", "it_IT",
@@ -121,7 +121,7 @@ TEST(TopHudRun, TheBarOverALevelAndTheMapItsMusicToggleAndTheLanguageSwitch) {
 
     // 1. A new player's first level: the level look; the music goes off.
     const HudRun level = play("1-level",
-                           "wait 5\nscreenshot " + shot("level") + "\n" + tapAt(MUSIC_LEVEL_X, MUSIC_Y) +
+                           "wait 4\nscreenshot " + shot("level") + "\n" + tapAt(MUSIC_LEVEL_X, MUSIC_Y) +
                                "wait 0.5\nscreenshot " + shot("level-music-off") + "\n",
                            0.5);
     ASSERT_EQ(level.exitCode, 0) << level.log;
@@ -132,9 +132,25 @@ TEST(TopHudRun, TheBarOverALevelAndTheMapItsMusicToggleAndTheLanguageSwitch) {
               20)
         << "the music button shows its off icon";
 
-    // 2. The map: the refill countdown runs, and the music is still off.
-    const HudRun map = play("2-map",
-                         "wait 5\nscreenshot " + shot("map") + "\nwait 2\nscreenshot " + shot("map-later") + "\n", 0.5);
+    // 2. The map: the refill countdown runs and the music is still off; then
+    // every language from the flag panel, French last. The panel offers the
+    // languages but the one in force, in the list's order.
+    const std::vector<std::string> order = {"pl_PL", "de_DE", "it_IT", "no_NO", "pt_PT",
+                                            "es_ES", "sv_SV", "en_EN", "fr_FR"};
+    const std::string hoverSound = "move " + std::to_string(int(SOUND_MAP_X)) + " " + std::to_string(int(MUSIC_Y)) + "\n";
+    std::string script = "wait 4\nscreenshot " + shot("map") + "\nwait 2\nscreenshot " + shot("map-later") + "\n";
+    std::string current = "en_EN";
+    for (const auto& target : order) {
+        std::vector<std::string> offered;
+        for (const auto& id : LANGUAGES)
+            if (id != current) offered.push_back(id);
+        const int k = int(std::find(offered.begin(), offered.end(), target) - offered.begin());
+        // The sound button's tooltip shows a text of the language.
+        script += tapFlag(k) + "wait 0.5\nmove 700 400\n" + hoverSound + "wait 0.1\nscreenshot " +
+                  shot("language-" + target) + "\n";
+        current = target;
+    }
+    const HudRun map = play("2-map", script, 0.2);
     ASSERT_EQ(map.exitCode, 0) << map.log;
     ASSERT_TRUE(map.has("scene: mapScene area1")) << map.log;
     const int cx = int(LEFT + (358 - 2) * DESIGN - 19);
@@ -146,36 +162,17 @@ TEST(TopHudRun, TheBarOverALevelAndTheMapItsMusicToggleAndTheLanguageSwitch) {
         << "the music stays off after the restart";
     EXPECT_EQ(stored("soundMuteStates").get("muted").get("music"), Value(true));
 
-    // 3. Every language from the flag panel, French last. The panel offers
-    // the languages but the one in force, in the list's order.
-    const std::vector<std::string> order = {"pl_PL", "de_DE", "it_IT", "no_NO", "pt_PT",
-                                            "es_ES", "sv_SV", "en_EN", "fr_FR"};
-    const std::string hoverSound = "move " + std::to_string(int(SOUND_MAP_X)) + " " + std::to_string(int(MUSIC_Y)) + "\n";
-    std::string script = "wait 5\n";
-    std::string current = "en_EN";
-    for (const auto& target : order) {
-        std::vector<std::string> offered;
-        for (const auto& id : LANGUAGES)
-            if (id != current) offered.push_back(id);
-        const int k = int(std::find(offered.begin(), offered.end(), target) - offered.begin());
-        // The sound button's tooltip shows a text of the language.
-        script += tapFlag(k) + "wait 1\nmove 700 400\n" + hoverSound + "wait 0.2\nscreenshot " +
-                  shot("language-" + target) + "\n";
-        current = target;
-    }
-    const HudRun languages = play("3-languages", script, 0.5);
-    ASSERT_EQ(languages.exitCode, 0) << languages.log;
-    for (const auto& id : order) EXPECT_TRUE(languages.has("language " + id + " in force")) << id;
-    EXPECT_FALSE(languages.has("superseded"));
+    for (const auto& id : order) EXPECT_TRUE(map.has("language " + id + " in force")) << id;
+    EXPECT_FALSE(map.has("superseded"));
     EXPECT_EQ(stored("PLAYER").get("sL").asString(), "fr_FR");
     // A switch runs no start-up step again.
     std::size_t firstScenes = 0;
-    for (std::size_t at = 0; (at = languages.log.find("scene: mapScene", at)) != std::string::npos; ++at) ++firstScenes;
+    for (std::size_t at = 0; (at = map.log.find("scene: mapScene", at)) != std::string::npos; ++at) ++firstScenes;
     EXPECT_EQ(firstScenes, 1u);
 
-    // 4. French after a restart.
+    // 3. French after a restart.
     const HudRun restart =
-        play("4-restart", "wait 5\n" + hoverSound + "wait 0.2\nscreenshot " + shot("map-french") + "\n", 0.5);
+        play("3-restart", "wait 4\n" + hoverSound + "wait 0.2\nscreenshot " + shot("map-french") + "\n", 0.5);
     ASSERT_EQ(restart.exitCode, 0) << restart.log;
     EXPECT_TRUE(restart.has("fr_FR.json")) << restart.log;
     EXPECT_EQ(stored("PLAYER").get("sL").asString(), "fr_FR");
