@@ -84,7 +84,7 @@ TopHudController::TopHudController() {
                 bus().dispatchEventWith(ITopHudView::COMBO_REWARD_ANIMATION_COMPLETE, false,
                                         Value::object({{"reward", Value::ref<model::ComboThreshold>(reward)}}));
             },
-            COMBO_REWARD_FLIGHT_S, &_lifetime);
+            COMBO_REWARD_FLIGHT_S, _lifetime);
     });
 }
 

@@ -39,7 +39,7 @@ void AnimatedCounter::updateValue(int newValue, bool force) {
         return;
     }
     _rolled = _value;
-    _tween = std::make_shared<platform::anim::Tween>(ROLL_SECONDS, platform::anim::Transitions::linear, &_roll);
+    _tween = std::make_shared<platform::anim::Tween>(ROLL_SECONDS, platform::anim::Transitions::linear, _roll);
     _tween->animate([this] { return _rolled; },
                     [this](double v) {
                         _rolled = v;
@@ -52,7 +52,7 @@ void AnimatedCounter::updateValue(int newValue, bool force) {
         _tween.reset();
         _value = newValue;
         show();
-    });
+    }, _roll);
     _clock->add(_tween);
     show();
     scheduleRefresh();
@@ -64,7 +64,7 @@ void AnimatedCounter::scheduleRefresh() {
             show();
             scheduleRefresh();
         },
-        REFRESH_SECONDS, &_roll);
+        REFRESH_SECONDS, _roll);
 }
 
 void AnimatedCounter::show() {

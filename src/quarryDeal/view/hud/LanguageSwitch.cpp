@@ -152,7 +152,7 @@ void LanguageSwitch::openPanel() {
     _slide.reset();
     _panel->setX(OPEN_FROM_X);
     _panel->setVisible(true);
-    auto tween = std::make_shared<platform::anim::Tween>(SLIDE_SECONDS, platform::anim::Transitions::linear, &_slide);
+    auto tween = std::make_shared<platform::anim::Tween>(SLIDE_SECONDS, platform::anim::Transitions::linear, _slide);
     auto panel = _panel;
     tween->animate([panel] { return panel->x(); }, [panel](double v) { panel->setX(v); }, OPEN_X);
     rootClock()->add(tween);
@@ -162,10 +162,10 @@ void LanguageSwitch::closePanel() {
     if (!_panel) return;
     _open = false;
     _slide.reset();
-    auto tween = std::make_shared<platform::anim::Tween>(SLIDE_SECONDS, platform::anim::Transitions::linear, &_slide);
+    auto tween = std::make_shared<platform::anim::Tween>(SLIDE_SECONDS, platform::anim::Transitions::linear, _slide);
     auto panel = _panel;
     tween->animate([panel] { return panel->x(); }, [panel](double v) { panel->setX(v); }, CLOSE_TO_X);
-    tween->onComplete([panel] { panel->setVisible(false); });
+    tween->onComplete([panel] { panel->setVisible(false); }, _slide);
     rootClock()->add(tween);
 }
 

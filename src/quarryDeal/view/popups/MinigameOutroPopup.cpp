@@ -205,12 +205,12 @@ void MinigameOutroPopup::startSequence() {
                 std::weak_ptr<platform::display::DisplayObject> weak = coin;
                 grow->onComplete([this, weak, sx, sy] {
                     if (auto c = weak.lock()) rootClock()->tween(c, 0.2, {{"scaleX", sx}, {"scaleY", sy}});
-                });
+                }, _sequence);
                 rootClock()->add(grow);
             }
             tellBalance();
         },
-        k, &_sequence);
+        k, _sequence);
 }
 
 void MinigameOutroPopup::lightStar(int slot, int k) {
@@ -233,7 +233,7 @@ void MinigameOutroPopup::lightStar(int slot, int k) {
             .group(controller::MinigameController::SOUNDS_GROUP)
             .group(config::SceneNames::MINIGAME)
             .play(sound);
-    });
+    }, _sequence);
     rootClock()->add(grow);
     burstAt(*star, k);
 }
@@ -263,13 +263,13 @@ void MinigameOutroPopup::burstAt(const platform::display::DisplayObject& star, i
         [weak] {
             if (auto system = weak.lock()) system->start(STAR_BURST_EMIT_S);
         },
-        k * STAR_DURATION, &_sequence);
+        k * STAR_DURATION, _sequence);
 }
 
 void MinigameOutroPopup::roll(Counter c, double to, double delay) {
     if (!_rolls[c]) return;
     rootClock()->delayedCall([this, c, to] { _rolls[c]->updateValue(static_cast<int>(std::llround(to))); },
-                             delay * STAR_DURATION, &_sequence);
+                             delay * STAR_DURATION, _sequence);
 }
 
 void MinigameOutroPopup::tellBalance() const {
