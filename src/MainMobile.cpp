@@ -20,6 +20,7 @@
 #include "quarryDeal/controller/TopHudController.h"
 #include "quarryDeal/manager/GameManager.h"
 #include "quarryDeal/manager/SupportMobileManager.h"
+#include "quarryDeal/manager/TutorialManager.h"
 #include "quarryDeal/view/hud/TopHudView.h"
 #include "quarryDeal/view/minigame/MinigameView.h"
 
@@ -134,6 +135,8 @@ bool MainMobile::preparePlatform(const platform::app::Options& options, bool hea
     quarryDeal::controller::TopHudController::services().makeView = [] {
         return std::make_shared<quarryDeal::view::hud::TopHudView>();
     };
+    // ... and run the tutorial of the levels that have one.
+    quarryDeal::controller::MinigameController::services().tutorial = quarryDeal::manager::TutorialManager::shared();
     return true;
 }
 

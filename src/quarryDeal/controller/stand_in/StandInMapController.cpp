@@ -131,6 +131,8 @@ void StandInMapController::build(const Value& data) {
     startSounds();
     bus().dispatchEventWith(UPDATE_STARS_AMOUNT, false,
                             Value::object({{"currentAmount", map.totalStars()}, {"totalAmount", map.possibleStars()}}));
+    platform::Log::info(LOG, "MapController (stand-in): " + std::to_string(map.totalStars()) + " of " +
+                                 std::to_string(map.possibleStars()) + " stars");
 
     if (GlobalConfig::retryLastLevel) {
         // A lost level's intro again. A first level started by the start-up
