@@ -18,9 +18,11 @@
 #include "platform/net/HttpClient.h"
 #include "quarryDeal/config/GlobalConfig.h"
 #include "quarryDeal/controller/MinigameController.h"
+#include "quarryDeal/controller/TopHudController.h"
 #include "quarryDeal/manager/GameManager.h"
 #include "quarryDeal/manager/SupportMobileManager.h"
 #include "quarryDeal/manager/TutorialManager.h"
+#include "quarryDeal/view/hud/TopHudView.h"
 #include "quarryDeal/view/minigame/MinigameView.h"
 
 using platform::Log;
@@ -139,9 +141,12 @@ bool MainMobile::preparePlatform(const platform::app::Options& options, bool hea
         Application::instance().addFrameHook(poll, platform::Lifetime::wholeRun());
     }
 
-    // The levels show their board.
+    // The levels show their board, and the top bar is on screen.
     quarryDeal::controller::MinigameController::services().makeView = [] {
         return std::make_shared<quarryDeal::view::MinigameView>();
+    };
+    quarryDeal::controller::TopHudController::services().makeView = [] {
+        return std::make_shared<quarryDeal::view::hud::TopHudView>();
     };
     // ... and run the tutorial of the levels that have one.
     quarryDeal::controller::MinigameController::services().tutorial = quarryDeal::manager::TutorialManager::shared();

@@ -19,8 +19,10 @@
 #include "quarryDeal/config/FontNames.h"
 #include "quarryDeal/config/LayerNames.h"
 #include "quarryDeal/controller/SceneController.h"
+#include "quarryDeal/controller/TopHudController.h"
 #include "quarryDeal/controller/stand_in/StandInSceneController.h"
 #include "quarryDeal/utils/LayoutTool.h"
+#include "quarryDeal/view/hud/TopHudView.h"
 
 using platform::Value;
 using quarryDeal::manager::MainAssetManager;
@@ -232,7 +234,8 @@ TEST_F(AppFolder, ScenesRunEndToEndWithTheStandInControllers) {
     controllers.registerController<SceneController>(ControllerNames::SCENE_CONTROLLER);
     controllers.registerController<stand_in::StandInMapController>(ControllerNames::MAP_CONTROLLER);
     controllers.registerController<stand_in::StandInMinigameController>(ControllerNames::MINIGAME_CONTROLLER);
-    controllers.registerController<stand_in::StandInTopHudController>(ControllerNames::TOP_HUD_CONTROLLER);
+    controllers.registerController<TopHudController>(ControllerNames::TOP_HUD_CONTROLLER);
+    TopHudController::services().makeView = [] { return std::make_shared<quarryDeal::view::hud::TopHudView>(); };
     quarryDeal::command::CommandFactory commands;
     commands.registerCommands();
     quarryDeal::command::CommandRunner runner(commands, controllers);
@@ -256,9 +259,13 @@ TEST_F(AppFolder, ScenesRunEndToEndWithTheStandInControllers) {
     ASSERT_EQ(map->view()->numChildren(), 2) << "the book and the page";
     EXPECT_EQ(missingTextures(*map->view()), 0);
     EXPECT_TRUE(log.contains(R"(MapController (stand-in) init {"currentCountry":"area3","isInit":true})"));
-    auto hud = controllers.getController<stand_in::StandInTopHudController>(ControllerNames::TOP_HUD_CONTROLLER, true);
+    auto hud = controllers.getController<TopHudController>(ControllerNames::TOP_HUD_CONTROLLER, true);
     ASSERT_NE(hud, nullptr);
-    EXPECT_EQ(hud->view()->parent(), root->getLayerByName(LayerNames::HUD_LAYER).get());
+    auto bar = std::dynamic_pointer_cast<quarryDeal::view::hud::TopHudView>(hud->hudView());
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->parent(), root->getLayerByName(LayerNames::HUD_LAYER).get());
+    EXPECT_TRUE(bar->isBuilt());
+    EXPECT_EQ(missingTextures(*bar), 0) << "every picture of both looks of the top bar is drawn";
 
     bus().executeChangeSceneCommand("minigameScene", Value(), Value::object({{"isNew", true}}));
     pump();
@@ -269,6 +276,7 @@ TEST_F(AppFolder, ScenesRunEndToEndWithTheStandInControllers) {
     EXPECT_EQ(map->view()->parent(), nullptr);
     EXPECT_EQ(missingTextures(*game->view()), 0);
     EXPECT_EQ(assets().group("mapScene")->assetCount(), 0u);
-    EXPECT_EQ(hud->inits().size(), 1u);
+    EXPECT_EQ(bar->parent(), root->getLayerByName(LayerNames::HUD_LAYER).get()) << "the HUD stays";
     runner.stopListening();
+    TopHudController::resetServicesForTests();
 }

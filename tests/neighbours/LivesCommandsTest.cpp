@@ -1,8 +1,13 @@
 // The lives commands: the refill countdown's end by its rules, the
-// full-lives notification, the HUD and the local store; the unlimited-lives
-// command's three cases; the HUD's layouts and lives countdown.
+// full-lives notification (its time on the device clock, its cancels), the
+// HUD and the local store; the unlimited-lives command's cases, a new period
+// while one runs and for ever over a timed one; the HUD controller's
+// layouts, listeners and buttons over the headless bar.
 #include "neighbours/NeighboursFixture.h"
+#include "platform/device/DeviceExtension.h"
+#include "quarryDeal/manager/NotificationsManager.h"
 #include "quarryDeal/model/ComboThreshold.h"
+#include "quarryDeal/model/UnlimitedLivesPeriod.h"
 
 namespace neighbours_test {
 namespace {
@@ -75,7 +80,7 @@ TEST_F(LivesCommands, FullLivesStopTheCountdownCancelTheNotificationAndRestartOn
 }
 
 TEST_F(LivesCommands, TheLivesReachTheHudAndTheLocalStore) {
-    auto bar = shownHud()->hudView();
+    auto bar = barOf(shownHud());
     ASSERT_TRUE(bar->isBuilt());
     const double end = static_cast<double>(START_MS) + 90'500;
     player().setNextRefillAt(end);
@@ -102,12 +107,11 @@ TEST_F(LivesCommands, BeforeTheHudIsShownTheCommandMakesItsControllerWithoutItsV
     setLives(4);
     auto made = hud();
     ASSERT_NE(made, nullptr);
-    EXPECT_FALSE(made->hudView()->isBuilt());
-    EXPECT_EQ(made->inits().size(), 0u);
+    EXPECT_FALSE(barOf(made)->isBuilt());
 }
 
 TEST_F(LivesCommands, UnlimitedLivesEndStayForEverOrRunToAnEnd) {
-    auto bar = shownHud()->hudView();
+    auto bar = barOf(shownHud());
     const std::string unlimited = TimingEventsManager::TIMING_EVENT_ENERGY_UNLIMITED;
     const std::string forever = quarryDeal::manager::LanguageManager::byKey("forever_unlimited");
 
@@ -141,9 +145,148 @@ TEST_F(LivesCommands, UnlimitedLivesEndStayForEverOrRunToAnEnd) {
     EXPECT_EQ(storedProgress().get("uEU").asNumber(), -1);
 }
 
+TEST_F(LivesCommands, MoreTimeBoughtWhileAPeriodRunsMovesItsCountdownsEnd) {
+    auto bar = barOf(shownHud());
+    const std::string unlimited = TimingEventsManager::TIMING_EVENT_ENERGY_UNLIMITED;
+    int completions = 0;
+    platform::Lifetime listening;
+    bus().addEventListener(unlimited + TimingEventsManager::COMPLETE_SUFFIX, [&](platform::Event&) { ++completions; },
+                           listening);
+    auto buy = [this](double durationMs) {
+        GlobalConfig::timeUnlimitedEnergy = quarryDeal::model::extendUnlimitedLives(
+            GlobalConfig::timeUnlimitedEnergy, TimingEventsManager::getCurrentTimeMillis(), durationMs);
+        execute("updateUnlimitedLivesCommand",
+                Value::object({{"timeToEnd", GlobalConfig::timeUnlimitedEnergy}, {"lives", 5}}));
+    };
+    const double now = static_cast<double>(START_MS);
+    buy(60'000);
+    ASSERT_DOUBLE_EQ(TimingEventsManager::instance().item(unlimited)->finishAt, now + 60'000);
+    advance(10);
+    buy(120'000);
+    EXPECT_DOUBLE_EQ(GlobalConfig::timeUnlimitedEnergy, now + 180'000) << "on from the running end";
+    EXPECT_DOUBLE_EQ(TimingEventsManager::instance().item(unlimited)->finishAt, now + 180'000);
+
+    // Past the old end the period goes on.
+    advance(60);
+    EXPECT_EQ(completions, 0);
+    EXPECT_TRUE(TimingEventsManager::instance().isRegistered(unlimited));
+    EXPECT_DOUBLE_EQ(GlobalConfig::timeUnlimitedEnergy, now + 180'000);
+    EXPECT_EQ(bar->text("nextLifeCounter"), "01:50");
+    EXPECT_EQ(bar->heartTexture(), "map_heart_hourglass");
+    advance(109.8);
+    EXPECT_EQ(completions, 0);
+    advance(0.4);
+    EXPECT_GT(completions, 0) << "at the new end";
+}
+
+TEST_F(LivesCommands, ForEverStopsATimedPeriodAndATimedEndDoesNotCutItShort) {
+    auto bar = barOf(shownHud());
+    const std::string unlimited = TimingEventsManager::TIMING_EVENT_ENERGY_UNLIMITED;
+    const std::string forever = quarryDeal::manager::LanguageManager::byKey("forever_unlimited");
+    GlobalConfig::timeUnlimitedEnergy = static_cast<double>(START_MS) + 30'000;
+    execute("updateUnlimitedLivesCommand", Value::object({{"timeToEnd", GlobalConfig::timeUnlimitedEnergy}, {"lives", 5}}));
+    advance(1);
+
+    GlobalConfig::timeUnlimitedEnergy = quarryDeal::model::extendUnlimitedLives(
+        GlobalConfig::timeUnlimitedEnergy, TimingEventsManager::getCurrentTimeMillis(),
+        quarryDeal::model::UNLIMITED_LIVES_FOREVER);
+    execute("updateUnlimitedLivesCommand", Value::object({{"timeToEnd", GlobalConfig::timeUnlimitedEnergy}, {"lives", 5}}));
+    EXPECT_FALSE(TimingEventsManager::instance().isRegistered(unlimited));
+    advance(40);
+    EXPECT_EQ(bar->text("nextLifeCounter"), forever) << "no tick writes over it";
+    EXPECT_EQ(bar->heartTexture(), "map_heart_infinite");
+    EXPECT_LT(GlobalConfig::timeUnlimitedEnergy, 0);
+
+    // A timed end arriving now leaves the lives unlimited for ever.
+    execute("updateUnlimitedLivesCommand",
+            Value::object({{"timeToEnd", static_cast<double>(START_MS) + 900'000}, {"lives", 5}}));
+    EXPECT_FALSE(TimingEventsManager::instance().isRegistered(unlimited));
+    EXPECT_LT(GlobalConfig::timeUnlimitedEnergy, 0);
+    EXPECT_EQ(bar->heartTexture(), "map_heart_infinite");
+    EXPECT_EQ(storedProgress().get("uEU").asNumber(), -1);
+}
+
+TEST_F(LivesCommands, TheEndOfUnlimitedLivesShowsFullOnlyWhenTheLivesAreFull) {
+    auto bar = barOf(shownHud());
+    for (const int lives : {3, 5}) {
+        SCOPED_TRACE(lives);
+        GlobalConfig::timeUnlimitedEnergy = -1;
+        execute("updateUnlimitedLivesCommand", Value::object({{"timeToEnd", -1}, {"lives", 5}}));
+        execute("updateUnlimitedLivesCommand", Value::object({{"timeToEnd", 0}, {"lives", lives}}));
+        EXPECT_EQ(bar->text("nextLifeCounter") == quarryDeal::manager::LanguageManager::byKey("hud_life_full"), lives == 5);
+        EXPECT_EQ(bar->partVisible("addLifeButton"), lives < 5);
+        EXPECT_EQ(bar->heartTexture(), "map_heart");
+    }
+}
+
+TEST_F(LivesCommands, TheFullLivesNotificationIsSetOnTheDeviceClockForTheLastMissingLife) {
+    // The game clock runs an hour behind the device's.
+    const double offset = 3'600'000;
+    TimingEventsManager::instance().initServerTime(static_cast<double>(START_MS) - offset);
+    auto& notifications = platform::device::DeviceExtension::instance().notifications();
+    quarryDeal::manager::NotificationsManager::instance().init();
+    struct Case {
+        int lives;
+        double nextRefillIn;  // ms after now on the game clock
+        double expectedIn;    // device ms after the device's now
+    };
+    const Case cases[] = {
+        {4, 30'000, 30'000},
+        {3, 30'000, 90'000},
+        {0, 45'000, 45'000 + 4 * PERIOD_MS},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.lives);
+        TimingEventsManager::instance().unregisterEvent(TimingEventsManager::TIMING_EVENT_ENERGY);
+        player().setNextRefillAt(TimingEventsManager::getCurrentTimeMillis() + c.nextRefillIn);
+        setLives(c.lives);
+        const auto scheduled = notifications.find(quarryDeal::manager::NotificationsManager::LIVES_FULL_NOTIFICATION_ID);
+        ASSERT_TRUE(scheduled.has_value());
+        EXPECT_EQ(scheduled->fireAtMs, platform::Time::deviceNowMs() + static_cast<std::int64_t>(c.expectedIn));
+        EXPECT_EQ(scheduled->title, "FullLives");
+        EXPECT_EQ(scheduled->message, "You have full lives");
+        EXPECT_EQ(notifications.scheduled().size(), 1u) << "one pending, for the latest time";
+    }
+
+    setLives(5);
+    EXPECT_FALSE(notifications.find(1000).has_value()) << "full lives cancel it";
+    for (const bool selected : {false, true}) {
+        SCOPED_TRACE(selected ? "opened from the notification" : "arrived while the game runs");
+        setLives(4);
+        ASSERT_TRUE(notifications.find(1000).has_value());
+        if (selected) notifications.select(1000);
+        else {
+            platform::Time::advance(2 * PERIOD_MS);
+            notifications.update();
+        }
+        EXPECT_FALSE(notifications.find(1000).has_value());
+        setLives(5);
+    }
+    notifications.schedule(7, platform::Time::deviceNowMs() + 1000, "other", "other");
+    quarryDeal::manager::NotificationsManager::instance().cancelAllNotifications();
+    EXPECT_TRUE(notifications.scheduled().empty());
+}
+
+TEST_F(LivesCommands, TheHudControllersButtonsAndARepeatedInitListenOnce) {
+    auto controller = shownHud();
+    controller->init(Value::object({{"lives", 5}, {"isFull", true}, {"isUnlimited", 0}}));
+    auto bar = barOf(controller);
+    bar->raise("showGifts");
+    bar->raise("buySoftCurrency");
+    bar->raise("buyHardCurrency");
+    EXPECT_EQ(popupNames(), (std::vector<std::string>{"giftsPopup", "shopPopup", "shopPopup"}));
+    EXPECT_EQ(popups[1].data.get("currency").asString(), "soft_currency");
+    EXPECT_EQ(popups[2].data.get("currency").asString(), "hard_currency");
+    forgetHeard();
+    bar->raise("pauseGame");
+    EXPECT_EQ(heardNames("cmd pause"), std::vector<std::string>{"cmd pauseGameCommand"});
+    bus().dispatchEventWith("resetHud");
+    EXPECT_EQ(bar->resets(), 1);
+}
+
 TEST_F(LivesCommands, TheHudSwitchesItsLayoutsAndTakesOneAskedForBeforeItWasBuilt) {
     execute("customizeHudCommand", Value::object({{"sceneName", "minigameScene"}}));
-    auto bar = shownHud()->hudView();
+    auto bar = barOf(shownHud());
     EXPECT_TRUE(bar->partVisible("minigameElements"));
     EXPECT_TRUE(bar->partVisible("pauseContainer"));
     EXPECT_FALSE(bar->partVisible("mapElements"));
@@ -162,7 +305,7 @@ TEST_F(LivesCommands, TheHudSwitchesItsLayoutsAndTakesOneAskedForBeforeItWasBuil
     // A second init of the HUD (a late login) builds nothing twice and
     // listens once.
     hud()->init(Value::object({{"lives", 3}, {"isFull", false}, {"isUnlimited", 0}}));
-    EXPECT_EQ(bar->numChildren(), 1);
+    EXPECT_EQ(bar->builds(), 1);
     bus().dispatchEventWith("resetHud", false, Value::object({{"instant", true}}));
     EXPECT_EQ(bar->resets(), 1);
 }

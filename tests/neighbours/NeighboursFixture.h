@@ -19,7 +19,9 @@
 #include "quarryDeal/command/CommandRunner.h"
 #include "quarryDeal/config/ControllerNames.h"
 #include "quarryDeal/controller/ControllerFactory.h"
+#include "quarryDeal/controller/TopHudController.h"
 #include "quarryDeal/controller/stand_in/StandInSceneController.h"
+#include "quarryDeal/testing/HeadlessTopHudView.h"
 #include "quarryDeal/utils/RemoteDataParser.h"
 #include "quarryDeal/view/popups/BasePopup.h"
 #include "startup/StartupFixture.h"
@@ -31,7 +33,8 @@ using platform::Value;
 using quarryDeal::config::GameSettings;
 using quarryDeal::config::GlobalConfig;
 using quarryDeal::controller::stand_in::StandInMapController;
-using quarryDeal::controller::stand_in::StandInTopHudController;
+using quarryDeal::controller::TopHudController;
+using quarryDeal::testing::HeadlessTopHudView;
 using quarryDeal::manager::TimingEventsManager;
 
 constexpr std::int64_t START_MS = 1'700'000'000'000;
@@ -92,7 +95,7 @@ protected:
 
         using namespace quarryDeal;
         controllers.registerController<StandInMapController>(config::ControllerNames::MAP_CONTROLLER);
-        controllers.registerController<StandInTopHudController>(config::ControllerNames::TOP_HUD_CONTROLLER);
+        controllers.registerController<TopHudController>(config::ControllerNames::TOP_HUD_CONTROLLER);
         // Every command (heard before it runs) and the named events of interest, in order.
         recorder = std::make_unique<startup_test::BusRecorder>(std::vector<std::string>{
             "resetHud", "UPDATE_STARS_AMOUNT", "scheduleFullLivesNotification", "cancelFullLivesNotification",
@@ -169,11 +172,15 @@ protected:
         for (int turns = 0; app.hasPendingTasks() && turns < 100; ++turns) app.runTasks();
     }
 
-    std::shared_ptr<StandInTopHudController> hud() {
-        return controllers.getController<StandInTopHudController>(quarryDeal::config::ControllerNames::TOP_HUD_CONTROLLER);
+    std::shared_ptr<TopHudController> hud() {
+        return controllers.getController<TopHudController>(quarryDeal::config::ControllerNames::TOP_HUD_CONTROLLER);
+    }
+    // The headless bar of a HUD controller.
+    static std::shared_ptr<HeadlessTopHudView> barOf(const std::shared_ptr<TopHudController>& controller) {
+        return std::dynamic_pointer_cast<HeadlessTopHudView>(controller->hudView());
     }
     // The HUD as the start-up shows it.
-    std::shared_ptr<StandInTopHudController> shownHud() {
+    std::shared_ptr<TopHudController> shownHud() {
         loadHudLayout();
         auto controller = hud();
         controller->init(Value::object({{"lives", player().lives()}, {"isFull", false}, {"isUnlimited", 0}}));

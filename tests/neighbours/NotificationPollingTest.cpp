@@ -13,7 +13,7 @@ protected:
     void SetUp() override {
         NeighboursTest::SetUp();
         goOnline();
-        badge = shownHud()->hudView();
+        badge = barOf(shownHud());
     }
     void command(const char* type) { execute("updateNotificationsCommand", Value::object({{"type", type}})); }
     static Value count(int n) { return Value::object({{"ex", 0}, {"res", Value::object({{"nR", n}})}}); }
@@ -26,7 +26,7 @@ protected:
         for (const auto& t : sender->transfers) n += t.request.name == name;
         return n;
     }
-    std::shared_ptr<quarryDeal::controller::stand_in::StandInTopHudView> badge;
+    std::shared_ptr<HeadlessTopHudView> badge;
 };
 
 TEST_F(Polling, TheCountIsAskedThirtySecondsAfterTheStartAndAfterEachReplyAndANewCountFetchesTheList) {

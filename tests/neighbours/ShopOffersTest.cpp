@@ -72,7 +72,7 @@ TEST_F(ShopOffers, TheHudBuysABoosterOnceAtATimeOrOpensTheGoldShop) {
         slots.push_back(i == 1 ? booster : std::make_shared<quarryDeal::model::Booster>("booster_" + std::to_string(i)));
     player().setBoosters(slots);
     player().setHardCurrency(40);
-    auto bar = shownHud()->hudView();
+    auto bar = barOf(shownHud());
 
     bus().dispatchEventWith("PURCHASE_BOOSTER", false, Value("booster_1"));
     bus().dispatchEventWith("PURCHASE_BOOSTER", false, Value("booster_1"));

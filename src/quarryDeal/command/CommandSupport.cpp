@@ -6,7 +6,7 @@
 #include "quarryDeal/config/PopupNames.h"
 #include "quarryDeal/config/RequestNames.h"
 #include "quarryDeal/controller/ControllerFactory.h"
-#include "quarryDeal/controller/stand_in/StandInSceneController.h"
+#include "quarryDeal/interfaces/ITopHud.h"
 #include "quarryDeal/manager/SaveProgressManager.h"
 #include "quarryDeal/model/LevelDefinition.h"
 #include "quarryDeal/model/MapData.h"
@@ -20,9 +20,8 @@ namespace quarryDeal::command::support {
 using config::GlobalConfig;
 using platform::Value;
 
-std::shared_ptr<controller::stand_in::StandInTopHudController> hudController(controller::ControllerFactory& factory) {
-    return factory.getController<controller::stand_in::StandInTopHudController>(
-        config::ControllerNames::TOP_HUD_CONTROLLER);
+std::shared_ptr<interfaces::ITopHud> hudController(controller::ControllerFactory& factory) {
+    return factory.getController<interfaces::ITopHud>(config::ControllerNames::TOP_HUD_CONTROLLER);
 }
 
 std::shared_ptr<model::LevelDefinition> levelDefinitionFor(const std::string& area, int levelNumber) {

@@ -11,10 +11,11 @@
 
 namespace quarryDeal::controller {
 class ControllerFactory;
-namespace stand_in {
-class StandInTopHudController;
 }
-}  // namespace quarryDeal::controller
+
+namespace quarryDeal::interfaces {
+class ITopHud;
+}
 
 namespace quarryDeal::model {
 class LevelDefinition;
@@ -26,9 +27,9 @@ class SaveProgressManager;
 
 namespace quarryDeal::command::support {
 
-// The HUD controller, made by the factory when there is none yet; null when
-// the factory holds another kind of controller under that name.
-std::shared_ptr<controller::stand_in::StandInTopHudController> hudController(controller::ControllerFactory& factory);
+// The top HUD, its controller made by the factory when there is none yet;
+// null when the factory holds a controller under that name that is no HUD.
+std::shared_ptr<interfaces::ITopHud> hudController(controller::ControllerFactory& factory);
 
 // The definition of level `levelNumber` of the area `area` of
 // GlobalConfig::mapData, with its identity set (number, area name and

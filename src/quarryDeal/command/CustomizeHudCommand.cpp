@@ -1,7 +1,7 @@
 #include "quarryDeal/command/CustomizeHudCommand.h"
 
 #include "quarryDeal/command/CommandSupport.h"
-#include "quarryDeal/controller/stand_in/StandInSceneController.h"
+#include "quarryDeal/interfaces/ITopHud.h"
 
 namespace quarryDeal::command {
 

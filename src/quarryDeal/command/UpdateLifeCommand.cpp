@@ -6,7 +6,7 @@
 #include "quarryDeal/command/CommandSupport.h"
 #include "quarryDeal/config/GameSettings.h"
 #include "quarryDeal/config/GlobalConfig.h"
-#include "quarryDeal/controller/stand_in/StandInSceneController.h"
+#include "quarryDeal/interfaces/ITopHud.h"
 #include "quarryDeal/event/GameEventDispatcher.h"
 #include "quarryDeal/manager/OfflineProgressManager.h"
 #include "quarryDeal/manager/TimingEventsManager.h"

@@ -5,7 +5,7 @@
 #include "quarryDeal/config/GlobalConfig.h"
 #include "quarryDeal/config/RequestNames.h"
 #include "quarryDeal/config/SaveProgressEvents.h"
-#include "quarryDeal/controller/stand_in/StandInSceneController.h"
+#include "quarryDeal/interfaces/ITopHud.h"
 #include "quarryDeal/event/EventNames.h"
 #include "quarryDeal/event/GameEventDispatcher.h"
 #include "quarryDeal/manager/JugglerManager.h"

@@ -54,6 +54,8 @@ constexpr std::string_view ASSET_LIST = R"ASSETLIST(
         "./assets_mobile/common/commonAtlas1-SD.xml",
         "./assets_mobile/common/commonAtlas2-SD.png",
         "./assets_mobile/common/commonAtlas2-SD.xml",
+        "./assets_mobile/common/hudAtlas-SD.png",
+        "./assets_mobile/common/hudAtlas-SD.xml",
         "./assets_mobile/common/levelPopupsAtlas-SD.png",
         "./assets_mobile/common/levelPopupsAtlas-SD.xml",
         "./assets_mobile/common/shopAtlas-SD.png",

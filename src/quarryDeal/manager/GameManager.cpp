@@ -21,6 +21,7 @@
 #include "quarryDeal/controller/MinigameController.h"
 #include "quarryDeal/controller/PreloaderController.h"
 #include "quarryDeal/controller/SceneController.h"
+#include "quarryDeal/controller/TopHudController.h"
 #include "quarryDeal/controller/stand_in/StandInSceneController.h"
 #include "quarryDeal/event/EventNames.h"
 #include "quarryDeal/manager/FacebookManager.h"
@@ -99,8 +100,7 @@ GameManager::GameManager(std::shared_ptr<platform::display::Stage> stage)
     _controllerFactory.registerController<controller::SceneController>(ControllerNames::SCENE_CONTROLLER);
     _controllerFactory.registerController<controller::stand_in::StandInMapController>(ControllerNames::MAP_CONTROLLER);
     _controllerFactory.registerController<controller::MinigameController>(ControllerNames::MINIGAME_CONTROLLER);
-    _controllerFactory.registerController<controller::stand_in::StandInTopHudController>(
-        ControllerNames::TOP_HUD_CONTROLLER);
+    _controllerFactory.registerController<controller::TopHudController>(ControllerNames::TOP_HUD_CONTROLLER);
     _controllerFactory.registerController<controller::PreloaderController>(ControllerNames::PRELOADER_CONTROLLER);
 
     // 2. The endpoints: the release environment's are the ones in force.

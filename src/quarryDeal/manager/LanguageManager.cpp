@@ -12,6 +12,7 @@ Value LanguageManager::_table = Value::object();
 std::string LanguageManager::_language = config::LangConsts::LANGLIST[0];
 std::shared_ptr<ILanguageFileLoader> LanguageManager::_loader;
 std::shared_ptr<ILanguageProfile> LanguageManager::_profile;
+int LanguageManager::_loads = 0;
 
 namespace {
 
@@ -115,7 +116,14 @@ void LanguageManager::loadLanguage(const std::string& id, const std::string& ext
         if (done) done(false);
         return;
     }
-    _loader->loadLanguageFile(path, [path, done = std::move(done)](const Value& parsed) {
+    const int request = ++_loads;
+    _loader->loadLanguageFile(path, [path, request, done = std::move(done)](const Value& parsed) {
+        // A later load was asked for meanwhile: only its file is taken.
+        if (request != _loads) {
+            platform::Log::info("language", "language file " + path + " superseded by a later choice");
+            if (done) done(false);
+            return;
+        }
         const bool ok = parsed.isObject();
         if (ok) initWithParsedJson(parsed);
         else platform::Log::warn("language", "language file " + path + " could not be read; the current texts stay");
@@ -132,6 +140,7 @@ void LanguageManager::resetForTests() {
     _language = config::LangConsts::LANGLIST[0];
     _loader.reset();
     _profile.reset();
+    _loads = 0;
 }
 
 }  // namespace quarryDeal::manager

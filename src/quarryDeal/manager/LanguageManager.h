@@ -69,7 +69,8 @@ public:
     static std::string languageFilePath(const std::string& id, const std::string& extraQuery = "");
     // Loads the language's file through the loader, records the path in
     // GlobalConfig::LANG_URL and, when it arrives as an object, makes it the
-    // table. `done` hears whether the table was replaced.
+    // table. `done` hears whether the table was replaced. When another load
+    // is asked for before the file arrives, only the latest is taken.
     static void loadLanguage(const std::string& id, const std::string& extraQuery = "",
                              std::function<void(bool)> done = {});
 
@@ -84,6 +85,7 @@ private:
     static std::string _language;
     static std::shared_ptr<ILanguageFileLoader> _loader;
     static std::shared_ptr<ILanguageProfile> _profile;
+    static int _loads;
 };
 
 }  // namespace quarryDeal::manager

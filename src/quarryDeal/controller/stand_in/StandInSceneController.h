@@ -1,10 +1,10 @@
 // Least controllers for the scenes whose real controllers and views are not
 // built yet: each shows its scene's layouts in a view and logs the data its
-// init gets, so a scene change runs end to end. The map and the top HUD also
-// do what the rest of the game asks of their controllers (the map's choice
-// of area, its entry popups and the level start; the HUD's lives, gift
-// count and layouts), with plain views made of their layouts. The real
-// controllers take their places in the controller factory's registration.
+// init gets, so a scene change runs end to end. The map also does what the
+// rest of the game asks of its controller (the choice of area, the entry
+// popups and the level start), with a plain view made of its layouts. The
+// real controllers take their places in the controller factory's
+// registration.
 #pragma once
 
 #include <memory>
@@ -14,7 +14,6 @@
 #include "platform/core/Lifetime.h"
 #include "platform/core/Value.h"
 #include "platform/events/EventDispatcher.h"
-#include "quarryDeal/controller/stand_in/StandInTopHudView.h"
 #include "quarryDeal/interfaces/IController.h"
 #include "quarryDeal/testing/AutoPlay.h"
 #include "quarryDeal/view/BaseView.h"
@@ -181,45 +180,6 @@ private:
 class StandInMinigameController : public StandInSceneController {
 public:
     StandInMinigameController();
-};
-
-// The top HUD, over the map and over a level, made once for the whole run.
-// Its view is StandInTopHudView, built from the layout "topHud" by the first
-// init only. init {lives, isFull, isUnlimited} shows the lives and the gift
-// count and starts listening to "resetHud", "PURCHASE_BOOSTER" and the
-// "_UPDATE" events of the two lives countdowns (a second init adds no
-// second listener). The buy ribbon of an empty booster slot buys one
-// purchase of the booster through the purchase manager, or opens the gold
-// shop when the coins do not reach.
-class StandInTopHudController : public StandInSceneController {
-public:
-    static constexpr const char* PURCHASE_BOOSTER = "PURCHASE_BOOSTER";
-    // This bar has no combo bar: a reward the level announces has "flown"
-    // after this long on the "ui" clock.
-    static constexpr double COMBO_REWARD_FLIGHT_S = 0.5;
-
-    StandInTopHudController();
-    ~StandInTopHudController() override;
-
-    void init(const platform::Value& data) override;
-
-    // Forwarded to the view.
-    void updateLives(int lives, bool full, double unlimited = 0);
-    void updateGiftsNotification(int count);
-    void customizeHud(const std::string& sceneName);
-
-    const std::shared_ptr<StandInTopHudView>& hudView() const { return _hudView; }
-
-private:
-    void onPurchaseBooster(const std::string& boosterName);
-
-    std::shared_ptr<StandInTopHudView> _hudView;
-    platform::Listener _resetHudListener;
-    platform::Listener _purchaseListener;
-    platform::Listener _energyListener;
-    platform::Listener _unlimitedListener;
-    platform::Listener _comboListener;
-    platform::Lifetime _lifetime;
 };
 
 }  // namespace quarryDeal::controller::stand_in

@@ -119,6 +119,7 @@ void MinigameOutroPopup::readRewards() {
 void MinigameOutroPopup::makeCounters() {
     for (int c = 0; c < COUNTERS; ++c) {
         _counters[c] = parts::fillText(content().get(), COUNTER_SLOTS[c].field, "0", FontNames::BUTTONS_POPUPS_OUTLINE);
+        if (_counters[c]) _rolls[c] = std::make_unique<hud::AnimatedCounter>(_counters[c]);
         parts::fillText(content().get(), COUNTER_SLOTS[c].label, LanguageManager::byKey(COUNTER_SLOTS[c].labelKey),
                         FontNames::MAIN_FONT, false);
     }
@@ -270,21 +271,9 @@ void MinigameOutroPopup::burstAt(const platform::display::DisplayObject& star, i
 }
 
 void MinigameOutroPopup::roll(Counter c, double to, double delay) {
-    auto field = _counters[c];
-    if (!field) return;
-    std::weak_ptr<platform::display::TextField> weak = field;
-    rootClock()->delayedCall(
-        [this, weak, to] {
-            const int steps = static_cast<int>(std::lround(COUNTER_DURATION / COUNTER_STEP));
-            auto step = std::make_shared<int>(0);
-            manager::JugglerManager::instance().ui()->repeatCall(
-                [weak, to, step, steps] {
-                    ++*step;
-                    if (auto f = weak.lock()) f->setText(whole(to * *step / steps));
-                },
-                COUNTER_STEP, steps, _sequence);
-        },
-        delay * STAR_DURATION, _sequence);
+    if (!_rolls[c]) return;
+    rootClock()->delayedCall([this, c, to] { _rolls[c]->updateValue(static_cast<int>(std::llround(to))); },
+                             delay * STAR_DURATION, _sequence);
 }
 
 void MinigameOutroPopup::tellBalance() const {
@@ -303,6 +292,8 @@ void MinigameOutroPopup::clean() {
     if (isCleaned()) return;
     BasePopup::clean();
     _sequence.reset();
+    for (auto& counter : _rolls)
+        if (counter) counter->clean();
     if (content())
         for (int slot = 0; slot < 3; ++slot)
             if (auto star = fullStar(slot)) rootClock()->removeTweens(star.get());

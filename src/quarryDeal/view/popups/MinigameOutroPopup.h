@@ -23,6 +23,7 @@
 
 #include "platform/display/TextField.h"
 #include "quarryDeal/model/MinigameResult.h"
+#include "quarryDeal/view/hud/AnimatedCounter.h"
 #include "quarryDeal/view/popups/BasePopup.h"
 
 namespace quarryDeal::view {
@@ -40,8 +41,6 @@ public:
     static constexpr const char* STAR_BURST = "star_burst_particle";
     static constexpr const char* STAR_BURST_TEXTURE = "sparkling_particle";
     static constexpr double STAR_BURST_SPEED = 130, STAR_BURST_EMIT_S = 0.2;
-    static constexpr double COUNTER_DURATION = 0.3;
-    static constexpr double COUNTER_STEP = 0.1;
 
     // Counter slots: three stars, tip, total.
     enum Counter { STAR_0, STAR_1, STAR_2, TIP, TOTAL, COUNTERS };
@@ -83,6 +82,8 @@ private:
     std::vector<model::ObjectivePtr> _objectives;
     double _coinsPerStar = 0, _tip = 0, _total = 0;
     std::array<std::shared_ptr<platform::display::TextField>, COUNTERS> _counters{};
+    // Their rolls, on the "ui" clock.
+    std::array<std::unique_ptr<hud::AnimatedCounter>, COUNTERS> _rolls{};
     std::vector<std::unique_ptr<LeaderboardItemView>> _rows;
     std::shared_ptr<platform::ui::Button> _inviteButton;
     bool _leaving = false, _started = false;
