@@ -266,6 +266,8 @@ void GameManager::onResize() {
     const auto size = Application::instance().stageSize();
     GlobalConfig::gameWidth = size.width;
     GlobalConfig::gameHeight = size.height;
+    // The game layer's shift first: the scene views inside it add their own.
+    if (_gameView && _gameView->gameLayer()) _gameView->gameLayer()->reorganizeAssets();
     auto scenes = _controllerFactory.getControllerByID(ControllerNames::SCENE_CONTROLLER, true);
     for (const auto& controller : _controllerFactory.getCurrentControllers()) {
         if (!controller || controller == scenes) continue;

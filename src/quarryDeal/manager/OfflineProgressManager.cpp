@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include "platform/app/Application.h"
@@ -39,6 +40,9 @@ using platform::Value;
 namespace {
 
 const char* const LOG = config::ConsoleChannelNames::REMOTE_CHANNEL;
+// In "purchasedItems" while a save of the coins with a held silver change is
+// under way: {sC: the coins it goes with, sc: the record's value before}.
+const char* const HELD_NOTE = "x_sc_held";
 
 
 std::shared_ptr<OfflineProgressManager>& holder() {
@@ -150,13 +154,53 @@ public:
     Value memoryProgress = Value::object();
     Value memoryPurchases = Value::object();
 
+    // Silver changes that wait for the next store of the coins, and the
+    // difference record's value before it took some (set while the next
+    // write must carry it).
+    std::int64_t heldSc = 0;
+    std::optional<std::int64_t> scBeforeHeld;
+
     Value& gp() { return progress ? progress->data() : memoryProgress; }
     Value& pi() { return purchases ? purchases->data() : memoryPurchases; }
     void writeProgress() {
+        if (!scBeforeHeld) {
+            if (progress) progress->flush();
+            return;
+        }
+        // The stored coins and the difference record that takes the held
+        // change are two files: the record is written first with a note of
+        // the coins it goes with and of its value before, then the coins,
+        // then the record without the note. A start that finds the note
+        // keeps the record only when the coins were written too.
+        pi().set(HELD_NOTE, Value::object({{"sC", gp().get("sC").clone()}, {"sc", *scBeforeHeld}}));
+        scBeforeHeld.reset();
+        writePurchases();
         if (progress) progress->flush();
+        pi().erase(HELD_NOTE);
+        writePurchases();
     }
     void writePurchases() {
         if (purchases) purchases->flush();
+    }
+    // After a stop inside writeProgress: the record as it goes with the coins.
+    void settleHeldNote() {
+        const Value note = pi().get(HELD_NOTE);
+        if (note.isNull()) return;
+        if (!(gp().get("sC") == note.get("sC"))) {
+            Log::warn(LOG, "the silver difference of an unfinished save is taken back");
+            pi().set("sc", note.get("sc").clone());
+        }
+        pi().erase(HELD_NOTE);
+        writePurchases();
+    }
+    // Moves the held silver change into the difference record (in memory).
+    void takeHeldSc(bool loggedIn) {
+        if (heldSc == 0) return;
+        if (!loggedIn) {
+            if (!scBeforeHeld) scBeforeHeld = readWhole(pi(), "sc");
+            pi().set("sc", readWhole(pi(), "sc") + heldSc);
+        }
+        heldSc = 0;
     }
 };
 
@@ -168,6 +212,7 @@ OfflineProgressManager::OfflineProgressManager() : _impl(std::make_unique<Impl>(
     _impl->purchases = stores.open(PURHASED_ITEMS);
     if (!_impl->progress || !_impl->purchases)
         Log::error(LOG, "local progress store: a persistent store could not be opened; progress is kept in memory only");
+    _impl->settleHeldNote();
 
     model::LocalStoreLink::setOperations({
         [this](const std::string& name, const Value& params) { getData(name, "POST", params); },
@@ -405,6 +450,7 @@ void OfflineProgressManager::storeCoins() {
     model::Player* p = player();
     gp.set("sC", p ? p->softCurrency() : 0);
     gp.set("hC", p ? p->hardCurrency() : 0);
+    _impl->takeHeldSc(loggedInToFacebook());
 }
 
 void OfflineProgressManager::saveState(const Value& res, bool fromSync) {
@@ -440,6 +486,7 @@ void OfflineProgressManager::saveE() {
 
 void OfflineProgressManager::saveSc(std::int64_t value) {
     _impl->gp().set("sC", value);
+    _impl->takeHeldSc(loggedInToFacebook());
     event::GameEventDispatcher::instance().dispatchEventWith(UPDATE_SOFT_CURRENCY, false, Value(value));
     _impl->writeProgress();
 }
@@ -636,6 +683,13 @@ void OfflineProgressManager::saveOfflineSCDiff(std::int64_t delta) {
     pi.set("sc", readWhole(pi, "sc") + delta);
     _impl->writePurchases();
 }
+
+void OfflineProgressManager::holdOfflineSCDiff(std::int64_t delta) {
+    if (loggedInToFacebook()) return;
+    _impl->heldSc += delta;
+}
+
+std::int64_t OfflineProgressManager::heldOfflineSCDiff() const { return _impl->heldSc; }
 
 void OfflineProgressManager::saveOfflineHCDiff(std::int64_t) {}
 

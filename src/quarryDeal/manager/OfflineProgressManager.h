@@ -119,6 +119,12 @@ public:
     // Adds to the silver change kept for the merge, only while not logged in
     // to Facebook.
     void saveOfflineSCDiff(std::int64_t delta);
+    // A silver change made in memory that the store holds back until it next
+    // stores the coins (a level start, a purchase, saveSc...): the difference
+    // record then takes it in the same save, so a stop in between leaves both
+    // as they were. Only while not logged in to Facebook.
+    void holdOfflineSCDiff(std::int64_t delta);
+    std::int64_t heldOfflineSCDiff() const;
     // Gold belongs to the server: records nothing.
     void saveOfflineHCDiff(std::int64_t delta);
     std::int64_t getOfflineSCDiff() const;
