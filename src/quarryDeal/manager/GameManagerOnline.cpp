@@ -194,7 +194,7 @@ void GameManager::startResultResend() {
     if (_resendTimer) return;
     auto root = JugglerManager::instance().root();
     if (!root) return;
-    _resendTimer = root->repeatCall([this] { resendKeptResult(); }, RESULT_RESEND_SECONDS, 0, &_lifetime);
+    _resendTimer = root->repeatCall([this] { resendKeptResult(); }, RESULT_RESEND_SECONDS, 0, _lifetime);
 }
 
 void GameManager::resendKeptResult() {
@@ -224,7 +224,7 @@ void GameManager::resendKeptResult() {
                 const bool delivered = std::find(left.begin(), left.end(), id) == left.end();
                 // The next one goes at once; a failure waits for the next round.
                 if (delivered)
-                    platform::app::Application::instance().callLater([this] { resendKeptResult(); }, &_lifetime);
+                    platform::app::Application::instance().callLater([this] { resendKeptResult(); }, _lifetime);
             },
             _resultWait);
         Log::info(CHANNEL, "a kept level result is sent again (" + std::to_string(kept->size()) + " kept)");
