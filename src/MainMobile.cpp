@@ -16,9 +16,11 @@
 #include "platform/facebook/FakeFacebookExtension.h"
 #include "platform/net/HttpClient.h"
 #include "quarryDeal/config/GlobalConfig.h"
+#include "quarryDeal/controller/MapController.h"
 #include "quarryDeal/controller/MinigameController.h"
 #include "quarryDeal/manager/GameManager.h"
 #include "quarryDeal/manager/SupportMobileManager.h"
+#include "quarryDeal/view/map/MapView.h"
 #include "quarryDeal/view/minigame/MinigameView.h"
 
 using platform::Log;
@@ -128,6 +130,10 @@ bool MainMobile::preparePlatform(const platform::app::Options& options, bool hea
     // The levels show their board.
     quarryDeal::controller::MinigameController::services().makeView = [] {
         return std::make_shared<quarryDeal::view::MinigameView>();
+    };
+    // The map shows its book.
+    quarryDeal::controller::MapController::services().makeView = [] {
+        return std::make_shared<quarryDeal::view::MapView>();
     };
     return true;
 }

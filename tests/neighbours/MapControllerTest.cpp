@@ -1,4 +1,4 @@
-// The stand-in map controller: the area it opens on, its entry popups and
+// The map controller (over the headless map view): the area it opens on, its entry popups and
 // their order, the level's choice and start, the page turns and the
 // automatic player's choice of a level.
 #include "neighbours/NeighboursFixture.h"
@@ -21,8 +21,8 @@ protected:
         useSmallMap();
         GlobalConfig::firstTimeMap = false;
     }
-    std::shared_ptr<StandInMapController> enter(const Value& data) {
-        auto map = controllers.getController<StandInMapController>("mapController");
+    std::shared_ptr<MapController> enter(const Value& data) {
+        auto map = controllers.getController<MapController>("mapController");
         map->init(data);
         return map;
     }
@@ -70,7 +70,7 @@ TEST_F(MapEntry, TheAreaShownFollowsTheDataTheFlagsAndTheGates) {
         popups.clear();
         auto map = enter(c.data);
         EXPECT_EQ(map->shownArea(), c.shown);
-        EXPECT_EQ(StandInMapController::currentCountryID(), GlobalConfig::mapData->getCountryIndex(c.shown));
+        EXPECT_EQ(MapController::currentCountryID(), GlobalConfig::mapData->getCountryIndex(c.shown));
         if (c.switchToLatest && !c.retry) {
             EXPECT_FALSE(GlobalConfig::switchToLatestCountry);
         }
@@ -176,7 +176,7 @@ protected:
         forgetHeard();
     }
     std::shared_ptr<server_link_test::FakeLocalStore> store;
-    std::shared_ptr<StandInMapController> map;
+    std::shared_ptr<MapController> map;
 };
 
 TEST_F(LevelStart, PlayInTheIntroSpendsALifeTellsTheServerAndChangesToTheLevel) {
@@ -257,6 +257,7 @@ TEST_F(LevelStart, TheAutomaticPlayerIsHandedTheMapAndStartsTheLevelItChose) {
     on.autoLevelSelect = true;
     auto autoPlay = std::make_shared<quarryDeal::testing::AutoPlay>(on);
     quarryDeal::controller::MinigameController::services().autoPlay = autoPlay;
+    MapController::services().autoPlayer = autoPlay;
     controllers.cleanControllerByName("mapController");
     popups.clear();
     map = enter(Value::object({{"currentCountry", "area1"}}));
