@@ -129,6 +129,8 @@ protected:
     static quarryDeal::model::Player& player() { return *GlobalConfig::player; }
 
     void execute(const std::string& command, const Value& data = {}) { bus().execute(command, data); }
+    // One turn of the main loop's task queue.
+    static void runTurn() { platform::app::Application::instance().runTasks(); }
 
     // Moves the root clock on in steps of 0.1 s.
     void advance(double seconds) {
