@@ -16,7 +16,7 @@ namespace platform::display {
 
 class PerspectiveImage : public Image {
 public:
-    static constexpr double DEFAULT_FOCAL_LENGTH = 1600.0;
+    static constexpr double DEFAULT_FOCAL_LENGTH = 2400.0;
     static constexpr int DEFAULT_COLUMNS = 16;
     static constexpr int DEFAULT_ROWS = 8;
 

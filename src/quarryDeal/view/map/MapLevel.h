@@ -40,7 +40,7 @@ public:
     static constexpr double FACE_X = 42, FACE_Y = -6;
     static constexpr int FACE_PICTURE_SIZE = 38;
     // The tint of a plate that cannot be played yet.
-    static constexpr std::uint32_t LOCKED_TINT = 0x8C8C8C;
+    static constexpr std::uint32_t LOCKED_TINT = 0xA8A8A8;
 
     MapLevel(std::shared_ptr<platform::display::DisplayObjectContainer> holder, int levelNumber, int globalNumber,
              int areaIndex, bool isCurrent);

@@ -1,6 +1,7 @@
 #include "quarryDeal/view/map/MapView.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/app/Application.h"
 #include "platform/core/Log.h"
@@ -80,7 +81,13 @@ const std::vector<std::string>& MapView::clipNames() {
     return names;
 }
 
+std::function<manager::ZipBytes(const std::string&)>& MapView::bundleSource() {
+    static std::function<manager::ZipBytes(const std::string&)> source;
+    return source;
+}
+
 void MapView::resetForTests() {
+    bundleSource() = nullptr;
     for (auto& [name, clip] : _clips) clip->removeFromParent();
     _clips.clear();
     _converted = false;
@@ -101,7 +108,7 @@ void MapView::loadAnimations() {
     if (_pending > 0) return;
     _pending = static_cast<int>(clipNames().size());
     for (const auto& name : clipNames()) {
-        auto bytes = assets().getZIP(name, SceneNames::MAP_SCENE);
+        auto bytes = bundleSource() ? bundleSource()(name) : assets().getZIP(name, SceneNames::MAP_SCENE);
         platform::timeline::TimelinePlayer::convert(
             bytes, GlobalConfig::SCALE_FACTOR, rootClock(), _lifetime,
             [this, name](platform::timeline::TimelineClipPtr clip, const std::string& error) {
@@ -252,7 +259,9 @@ MapView::Capture MapView::copyAsBitmapData(DisplayObject& page) {
     const double w = stage ? stage->stageWidth() : DESIGN_WIDTH;
     const double h = stage ? stage->stageHeight() : 768;
     _copyRatio = SPINE_X / w;
-    capture.texture = platform::display::RenderTexture::create(w, h);
+    // An even width: the software renderer fails on large pictures drawn
+    // into surfaces of odd width.
+    capture.texture = platform::display::RenderTexture::create(std::ceil(w / 2) * 2, h);
     if (!capture.texture) return capture;
     const platform::display::Matrix own;
     capture.texture->draw(page, &own);

@@ -17,6 +17,7 @@
 // out. The clips' textures are their own, so they outlive the group.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -29,6 +30,7 @@
 #include "platform/timeline/TimelinePlayer.h"
 #include "platform/ui/Button.h"
 #include "quarryDeal/interfaces/IMapView.h"
+#include "quarryDeal/manager/SceneAssetManager.h"
 #include "quarryDeal/view/BaseView.h"
 #include "quarryDeal/view/map/MapLevel.h"
 
@@ -58,6 +60,8 @@ public:
     // The converted clips by name (those that converted).
     static const std::map<std::string, platform::timeline::TimelineClipPtr>& clips() { return _clips; }
     static bool animationsConverted() { return _converted; }
+    // Where the bundles' bytes come from; none: the "mapScene" asset group.
+    static std::function<manager::ZipBytes(const std::string& name)>& bundleSource();
     // Clips and flags dropped.
     static void resetForTests();
 
