@@ -204,7 +204,8 @@ bool Host::turn() {
     }
     if (_frames.due(t, fps)) {
         double dt = _frames.take(t, fps);
-        if (_app.runFrame(dt)) drawFrame(nullptr);
+        // Headless, nobody sees a frame: pictures are drawn for screenshots only.
+        if (_app.runFrame(dt) && !_options.headless) drawFrame(nullptr);
     }
 
     const bool scriptDone = _scriptPos >= _script.commands.size() && !_tapUpPending && t + EPSILON >= _waitUntil;

@@ -182,6 +182,7 @@ std::shared_ptr<model::Player> MapController::showPage(int index) {
     const auto area = map ? map->getCountry(index) : nullptr;
     if (!area) return nullptr;
     _currentCountryID = index;
+    platform::Log::info(LOG, "map: " + area->countryName() + " shown");
     auto passed = _view->prepareCountryMap(area, static_cast<int>(map->maxPlayerGlobalLevel()), map->totalStars());
     if (const auto& player = services().autoPlayer) player->mapPageBuilt(*area);
     return passed;
@@ -248,6 +249,7 @@ bool MapController::chooseLevel(int levelNumber) {
     const auto level = _levelDefinition;
     if (const auto& player = services().autoPlayer) player->mapLevelChosen(levelNumber, level->globalLevelNumber());
     const int lives = GlobalConfig::player ? GlobalConfig::player->lives() : 0;
+    platform::Log::info(LOG, "map: " + level->countryName() + " " + level->levelName() + " chosen; its intro queued");
     auto popup = view::PopupFactory::instance().openPopup(
         PopupNames::MINIGAME_INTRO_POPUP, Value::object({{"levelDefinition", Value::ref(level)}, {"lives", lives}}));
     if (!popup) return true;
