@@ -105,7 +105,8 @@ Handle PictureLoader::load(const std::string& url, const Lifetime& owner, Loaded
         app::Application::instance().callLater(fail, &owner);
         return 0;
     }
-    _pending[handle] = {};
+    dropOrphans();
+    _pending[handle] = {0, alive};
     const PictureLimits limits = _limits;
     const Handle sourceHandle = _source->fetch(
         url, limits, owner,
@@ -123,6 +124,16 @@ Handle PictureLoader::load(const std::string& url, const Lifetime& owner, Loaded
         });
     if (auto it = _pending.find(handle); it != _pending.end()) it->second.sourceHandle = sourceHandle;
     return handle;
+}
+
+void PictureLoader::dropOrphans() {
+    for (auto it = _pending.begin(); it != _pending.end();)
+        it = it->second.owner.expired() ? _pending.erase(it) : std::next(it);
+}
+
+std::size_t PictureLoader::pendingCount() {
+    dropOrphans();
+    return _pending.size();
 }
 
 void PictureLoader::cancel(Handle handle) {

@@ -91,12 +91,15 @@ public:
     // is not https.
     Handle load(const std::string& url, const Lifetime& owner, Loaded onLoaded, Failed onFailed = {});
     void cancel(Handle handle);
-    std::size_t pendingCount() const { return _pending.size(); }
+    // Loads under way (those of owners that are gone are dropped).
+    std::size_t pendingCount();
 
 private:
     struct Pending {
         Handle sourceHandle = 0;
+        Lifetime::Token owner;
     };
+    void dropOrphans();
     std::shared_ptr<PictureSource> _source;
     PictureLimits _limits;
     Handle _next = 1;
