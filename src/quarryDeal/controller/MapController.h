@@ -37,7 +37,7 @@
 
 #include "platform/core/Lifetime.h"
 #include "platform/core/Value.h"
-#include "quarryDeal/interfaces/IAutoPlayMap.h"
+#include "quarryDeal/interfaces/IAutoPlayer.h"
 #include "quarryDeal/interfaces/IController.h"
 #include "quarryDeal/interfaces/IMapView.h"
 

@@ -36,6 +36,8 @@ void AutoPlay::advanceMiniGame(controller::MinigameController&) {}
 void AutoPlay::advanceMap(IAutoPlayMap&) {}
 void AutoPlay::mapPageBuilt(const model::CountryData&) {}
 void AutoPlay::mapLevelChosen(int, int) {}
+void AutoPlay::recordLevelStats(const LevelStats&) {}
+int AutoPlay::extraCardBatches() const { return -1; }
 int AutoPlay::rateCard(const controller::MinigameController&, const CardPtr&) const { return 0; }
 void AutoPlay::shuffleCards(CardList&) const {}
 void AutoPlay::popupShown(IAutoPlayPopup&, platform::Lifetime::Token) {}
@@ -129,6 +131,17 @@ void AutoPlay::mapPageBuilt(const model::CountryData& area) {
     if (levels.empty() || !enabled(levels.front())) nextLevel = -1;
     else if (nextLevel == 0) nextLevel = -2;
 }
+
+void AutoPlay::recordLevelStats(const LevelStats& stats) {
+    globaLevel = stats.globaLevel;
+    levelTarget = stats.levelTarget;
+    levelScore = stats.levelScore;
+    levelStars = stats.levelStars;
+    allCards = stats.allCards;
+    allGoalCards = stats.allGoalCards;
+}
+
+int AutoPlay::extraCardBatches() const { return useCardBooster() ? levelAttempts / BUYMORECARDSEVERY : -1; }
 
 void AutoPlay::mapLevelChosen(int levelNumber, int globalLevelNumber) {
     if (!_switches.keepTryingSameLevel) return;

@@ -24,7 +24,7 @@
 #include "platform/anim/Juggler.h"
 #include "platform/core/Lifetime.h"
 #include "platform/net/FormEncoding.h"
-#include "quarryDeal/interfaces/IAutoPlayMap.h"
+#include "quarryDeal/interfaces/IAutoPlayer.h"
 #include "quarryDeal/interfaces/IMinigameView.h"
 #include "quarryDeal/model/ICardProvider.h"
 
@@ -46,7 +46,7 @@ public:
     virtual void pressClose() = 0;
 };
 
-class AutoPlay : public interfaces::IMapAutoPlayer {
+class AutoPlay : public interfaces::IMapAutoPlayer, public interfaces::ILevelAutoPlayer {
 public:
     // Build-time switches, all off in the release build.
     struct Switches {
@@ -81,7 +81,7 @@ public:
 
     const Switches& switches() const { return _switches; }
     // DOAUTOPLAY: the player acts at all.
-    bool switchedOn() const { return _switches.doAutoPlay; }
+    bool switchedOn() const override { return _switches.doAutoPlay; }
     // The development address of the statistics (a build setting; empty: no post).
     static std::string logUrl();
     void setPoster(Poster poster) { _poster = std::move(poster); }
@@ -90,7 +90,11 @@ public:
     // With the current controller (the level's or the map's).
     void advance(int mode);
     // advance(MINIGAMEMODE, level): the level becomes the current controller.
-    void advanceLevel(controller::MinigameController& level, platform::Lifetime::Token alive);
+    void advanceLevel(controller::MinigameController& level, platform::Lifetime::Token alive) override;
+    // The level's statistics into the fields below.
+    void recordLevelStats(const LevelStats& stats) override;
+    // useCardBooster(): levelAttempts / BUYMORECARDSEVERY, else -1.
+    int extraCardBatches() const override;
     // advance(MAPMODE, map): the map becomes the current controller.
     void advanceMapMode(IAutoPlayMap& map, platform::Lifetime::Token alive) override;
     // A map page was built: nextLevel (0 unless KEEPTRYINGSAMELEVEL) and,
@@ -125,7 +129,7 @@ public:
     // been tried more than BUYMORECARDSEVERY times.
     bool useCardBooster() const;
     // A won level's result is shown: its statistics are posted.
-    void levelWon();
+    void levelWon() override;
 
     // ---- state (the level controller, the map and its view write the
     // statistics; the sponge and card views the two waiting flags)
