@@ -333,11 +333,13 @@ def decorations(centres1, chests1, centres7, chests7):
     set_keyframes("fishAnimation", [
         {"t": 0, "x": d(fx - 60), "y": d(fy - 30)}, {"t": 2, "x": d(fx + 10), "y": d(fy - 24)},
         {"t": 4, "x": d(fx - 60), "y": d(fy - 30)}])
-    bx, by = centres1[15]
+    # The butterfly flutters about a free place of the right-hand page.
+    bx, by = max(((x, y) for x, y in [clip_positions(100 + i, centres1, chests1) for i in range(8)] if x > 420),
+                 default=(600, 300), key=lambda p: min(math.dist(p, c) for c in centres1))
     set_keyframes("butterflyFlight", [
-        {"t": 0, "x": d(bx - 70), "y": d(by - 80)}, {"t": 1.5, "x": d(bx + 10), "y": d(by - 110)},
-        {"t": 3, "x": d(bx + 30), "y": d(by - 60)}, {"t": 4.5, "x": d(bx - 40), "y": d(by - 50)},
-        {"t": 6, "x": d(bx - 70), "y": d(by - 80)}])
+        {"t": 0, "x": d(bx - 40), "y": d(by - 30)}, {"t": 1.5, "x": d(bx - 10), "y": d(by - 50)},
+        {"t": 3, "x": d(bx + 10), "y": d(by - 25)}, {"t": 4.5, "x": d(bx - 25), "y": d(by - 10)},
+        {"t": 6, "x": d(bx - 40), "y": d(by - 30)}])
     gx, gy = clip_positions(7, centres7, chests7)
     set_keyframes("frogJumpAnimation", [
         {"t": 0, "x": d(gx - 30 + 10), "y": d(gy - 30 + 10)}, {"t": 1, "x": d(gx + 10 + 10), "y": d(gy - 30 + 10)},
