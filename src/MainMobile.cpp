@@ -89,7 +89,7 @@ bool useFakeFacebook(const std::string& file, std::string& error) {
     fake->setRefusedPermissions(texts("refusedPermissions"));
     fake->setLoggedIn(script.get("loggedIn").asBool(false));
     fake->deferred().setForwarder(
-        [](platform::facebook::DeferredCalls::Call call) { Application::instance().callLater(std::move(call)); });
+        [](platform::facebook::DeferredCalls::Call call) { Application::instance().callLater(std::move(call), platform::Lifetime::wholeRun()); });
     platform::facebook::FacebookExtension::setInstance(fake);
     Log::info(CHANNEL, "the scripted Facebook of " + file + " is in use");
     return true;
@@ -122,9 +122,9 @@ bool MainMobile::preparePlatform(const platform::app::Options& options, bool hea
             auto& client = platform::net::HttpClient::instance();
             if (client.activeCount() > 0) client.waitForActivity(HEADLESS_NETWORK_WAIT_MS);
             poll(seconds);
-        });
+        }, platform::Lifetime::wholeRun());
     } else {
-        Application::instance().addFrameHook(poll);
+        Application::instance().addFrameHook(poll, platform::Lifetime::wholeRun());
     }
 
     // The levels show their board.
@@ -217,7 +217,8 @@ int MainMobile::run(int argc, char** argv) {
     }
     MainMobile game(app);
     game.addEventListener(
-        COMPLETE, [](platform::Event&) { Log::info(CHANNEL, "start-up: the game's set-up is complete"); }, nullptr);
+        COMPLETE, [](platform::Event&) { Log::info(CHANNEL, "start-up: the game's set-up is complete"); },
+        platform::Lifetime::wholeRun());
     const int code = host.run();
     return code;
 }

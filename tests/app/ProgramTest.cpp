@@ -171,7 +171,7 @@ TEST_F(HostTest, ScriptedBackgroundReachesTheApplicationAndItsClocksStandStill) 
         owner);
     app.addFrameHook([&](double) {
         if (!app.isActive()) ++framesInBackground;
-    });
+    }, owner);
     auto ui = std::make_shared<platform::anim::Juggler>("ui");
     app.juggler()->add(ui);
 

@@ -67,18 +67,18 @@ TEST_F(ApplicationTest, ViewportChangeResizesTheStageAndRaisesResize) {
 
 TEST_F(ApplicationTest, TasksRunInOrderInALaterTurnAndOwnerResetDropsThem) {
     std::vector<std::string> ran;
-    Lifetime owner, dropped;
+    Lifetime test, owner, dropped;
     app.callLater([&] {
         ran.push_back("first");
-        app.callLater([&] { ran.push_back("next turn"); });
-    });
-    app.callLater([&] { ran.push_back("owned"); }, &owner);
-    app.callLater([&] { ran.push_back("dropped"); }, &dropped);
+        app.callLater([&] { ran.push_back("next turn"); }, test);
+    }, test);
+    app.callLater([&] { ran.push_back("owned"); }, owner);
+    app.callLater([&] { ran.push_back("dropped"); }, dropped);
     app.callLater([&] {
         ran.push_back("resets");
         owner.reset();  // too late for "owned", which already ran
-    });
-    app.callLater([&] { ran.push_back("after reset"); }, &owner);
+    }, test);
+    app.callLater([&] { ran.push_back("after reset"); }, owner);
     dropped.reset();
     EXPECT_TRUE(ran.empty());
 
@@ -91,7 +91,7 @@ TEST_F(ApplicationTest, TasksRunInOrderInALaterTurnAndOwnerResetDropsThem) {
 
     {
         Lifetime shortLived;
-        app.callLater([&] { ran.push_back("gone"); }, &shortLived);
+        app.callLater([&] { ran.push_back("gone"); }, shortLived);
     }
     EXPECT_EQ(app.runTasks(), 0u);
 }
@@ -99,15 +99,15 @@ TEST_F(ApplicationTest, TasksRunInOrderInALaterTurnAndOwnerResetDropsThem) {
 TEST(FrameHooks, CalledEachFrameUntilRemovedOrTheirOwnerGoes) {
     FrameHooks hooks;
     std::vector<std::string> calls;
-    Lifetime owner;
+    Lifetime test, owner;
     int second = 0;
     int first = hooks.add([&](double) {
         calls.push_back("first");
-        hooks.remove(second);                                   // a later one, removed mid-frame
-        hooks.add([&](double) { calls.push_back("added"); });  // starts with the next frame
-    });
-    second = hooks.add([&](double) { calls.push_back("second"); });
-    hooks.add([&](double dt) { calls.push_back("owned " + std::to_string(dt)); }, &owner);
+        hooks.remove(second);                                         // a later one, removed mid-frame
+        hooks.add([&](double) { calls.push_back("added"); }, test);  // starts with the next frame
+    }, test);
+    second = hooks.add([&](double) { calls.push_back("second"); }, test);
+    hooks.add([&](double dt) { calls.push_back("owned " + std::to_string(dt)); }, owner);
     hooks.run(0.5);
     EXPECT_EQ(calls, (std::vector<std::string>{"first", "owned 0.500000"}));
     hooks.remove(first);
@@ -120,11 +120,12 @@ TEST(FrameHooks, CalledEachFrameUntilRemovedOrTheirOwnerGoes) {
 
 TEST_F(ApplicationTest, FramesAdvanceTheRootClockOnlyWhileStarted) {
     double hookTime = 0;
-    app.addFrameHook([&](double dt) { hookTime += dt; });
+    Lifetime test;
+    app.addFrameHook([&](double dt) { hookTime += dt; }, test);
     auto ui = std::make_shared<platform::anim::Juggler>("ui");
     app.juggler()->add(ui);
     int fired = 0;
-    ui->delayedCall([&] { ++fired; }, 0.05);
+    ui->delayedCall([&] { ++fired; }, 0.05, test);
 
     EXPECT_TRUE(app.runFrame(1.0 / 60));
     app.stop(true);

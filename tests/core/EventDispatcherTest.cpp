@@ -23,6 +23,7 @@ protected:
     }
     EventDispatcher d;
     std::vector<std::string> calls;
+    Lifetime test;  // owns the listeners a case does not tie to an owner of its own
 };
 
 TEST_F(EventDispatcherTest, SameListenerAddedTwiceCountsOnceAndRemovalRemovesIt) {
@@ -122,21 +123,19 @@ TEST_F(EventDispatcherTest, OwnerResetDropsItsAdHocListeners) {
 
 TEST_F(EventDispatcherTest, ResetDuringDispatchStopsTheOwnersLaterListeners) {
     Lifetime owner;
-    d.addEventListener("ping", [&](Event&) { calls.push_back("first"); owner.reset(); });
+    d.addEventListener("ping", [&](Event&) { calls.push_back("first"); owner.reset(); }, test);
     d.addEventListener("ping", recorder("second"), owner);
     d.dispatchEventWith("ping");
     EXPECT_EQ(calls, std::vector<std::string>{"first"});
 }
 
 TEST_F(EventDispatcherTest, RemovingEveryListenerOfATypeAndOfAnOwnerTag) {
-    int tagA = 0, tagB = 0;
-    Lifetime owner;
+    int tagA = 0;
+    Lifetime owner, ownerB;
     Listener tagged(recorder("taggedListener"));
     tagged.setOwnerTag(&tagA);
     d.addEventListener("ping", tagged);
-    d.addEventListener("ping", recorder("adhocA"), &tagA);
-    d.addEventListener("pong", recorder("adhocA-pong"), &tagA);
-    d.addEventListener("ping", recorder("adhocB"), &tagB);
+    d.addEventListener("ping", recorder("adhocB"), ownerB);
     d.addEventListener("ping", recorder("owned"), owner);
     d.addEventListener("pong", recorder("owned-pong"), owner);
 
@@ -146,7 +145,7 @@ TEST_F(EventDispatcherTest, RemovingEveryListenerOfATypeAndOfAnOwnerTag) {
     d.dispatchEventWith("pong");
     EXPECT_EQ(calls, std::vector<std::string>{"adhocB"});
 
-    d.addEventListener("pong", recorder("pong2"), &tagB);
+    d.addEventListener("pong", recorder("pong2"), ownerB);
     d.removeEventListeners("ping");
     calls.clear();
     EXPECT_FALSE(d.dispatchEventWith("ping"));
@@ -156,8 +155,8 @@ TEST_F(EventDispatcherTest, RemovingEveryListenerOfATypeAndOfAnOwnerTag) {
     EXPECT_FALSE(d.hasEventListener("pong"));
 
     // A handle removes exactly its own listener.
-    auto h1 = d.addEventListener("ping", recorder("h1"));
-    d.addEventListener("ping", recorder("h2"));
+    auto h1 = d.addEventListener("ping", recorder("h1"), test);
+    d.addEventListener("ping", recorder("h2"), test);
     d.removeEventListener("ping", h1);
     calls.clear();
     d.dispatchEventWith("ping");
@@ -165,8 +164,8 @@ TEST_F(EventDispatcherTest, RemovingEveryListenerOfATypeAndOfAnOwnerTag) {
 }
 
 TEST_F(EventDispatcherTest, StopImmediatePropagationEndsTheDispatch) {
-    d.addEventListener("ping", [&](Event& e) { calls.push_back("first"); e.stopImmediatePropagation(); });
-    d.addEventListener("ping", recorder("second"));
+    d.addEventListener("ping", [&](Event& e) { calls.push_back("first"); e.stopImmediatePropagation(); }, test);
+    d.addEventListener("ping", recorder("second"), test);
     d.dispatchEventWith("ping");
     EXPECT_EQ(calls, std::vector<std::string>{"first"});
 }
@@ -186,9 +185,9 @@ TEST_F(EventDispatcherTest, BubblingEventsReachParentsUntilStopped) {
     leaf.parent = &mid;
     std::vector<EventDispatcher*> current;
     auto note = [&](Event& e) { current.push_back(e.currentTarget()); };
-    leaf.addEventListener("tap", note);
-    mid.addEventListener("tap", note);
-    root.addEventListener("tap", note);
+    leaf.addEventListener("tap", note, test);
+    mid.addEventListener("tap", note, test);
+    root.addEventListener("tap", note, test);
     leaf.dispatchEventWith("tap", true);
     EXPECT_EQ(current, (std::vector<EventDispatcher*>{&leaf, &mid, &root}));
 
@@ -197,7 +196,7 @@ TEST_F(EventDispatcherTest, BubblingEventsReachParentsUntilStopped) {
     EXPECT_EQ(current, std::vector<EventDispatcher*>{&leaf});
 
     current.clear();
-    mid.addEventListener("tap", [](Event& e) { e.stopPropagation(); });
+    mid.addEventListener("tap", [](Event& e) { e.stopPropagation(); }, test);
     leaf.dispatchEventWith("tap", true);
     EXPECT_EQ(current, (std::vector<EventDispatcher*>{&leaf, &mid}));
 }

@@ -12,6 +12,10 @@ using platform::Lifetime;
 
 namespace {
 
+// The owner of the callbacks and calls a case does not tie to an owner of its own.
+const Lifetime& always = Lifetime::wholeRun();
+
+
 // A tween target with free-form numeric properties.
 class Target : public Tweenable {
 public:
@@ -57,7 +61,7 @@ TEST(Juggler, DetachedClockFreezesAndResumesWhereItStood) {
     auto t = targetAt(0);
     minigame->tween(t, 1.0, {{"x", 100}});
     int calls = 0;
-    minigame->delayedCall([&] { ++calls; }, 0.5);
+    minigame->delayedCall([&] { ++calls; }, 0.5, always);
 
     root->advanceTime(0.25);
     root->remove(minigame.get());
@@ -132,7 +136,7 @@ TEST(Tween, DelayTakesStartValuesAfterTheDelay) {
     auto t = targetAt(0);
     int started = 0;
     auto tw = j.tween(t, 1.0, {{"x", 10}});
-    tw->setDelay(1.0).onStart([&] { ++started; });
+    tw->setDelay(1.0).onStart([&] { ++started; }, always);
     j.advanceTime(0.5);
     EXPECT_DOUBLE_EQ(t->x(), 0);
     t->props["x"] = 6;  // moved by someone else during the delay
@@ -154,7 +158,7 @@ TEST(Tween, RepeatsWithReverseAndRepeatDelay) {
     int repeats = 0, completes = 0;
     auto tw = j.tween(t, 1.0, {{"x", 100}});
     tw->setRepeatCount(3).setReverse(true).setRepeatDelay(0.5);
-    tw->onRepeat([&] { ++repeats; }).onComplete([&] { ++completes; });
+    tw->onRepeat([&] { ++repeats; }, always).onComplete([&] { ++completes; }, always);
 
     std::vector<double> seen;
     for (int i = 0; i < 9; ++i) {  // 0.5 s steps: play, pause, back, pause, play
@@ -170,25 +174,29 @@ TEST(Tween, RepeatsWithReverseAndRepeatDelay) {
     Juggler k;
     auto u = targetAt(0);
     int forever = 0;
-    k.tween(u, 1.0, {{"x", 100}})->setRepeatCount(0).onRepeat([&] { ++forever; });
+    k.tween(u, 1.0, {{"x", 100}})->setRepeatCount(0).onRepeat([&] { ++forever; }, always);
     k.advanceTime(3.25);
     EXPECT_EQ(forever, 3);
     EXPECT_DOUBLE_EQ(u->x(), 25);
 }
 
-TEST(Tween, EndsWithoutCallbackWhenTargetDisposedDestroyedOrOwnerGone) {
+TEST(Tween, EndsWithoutCallbackWhenTargetDisposedDestroyedOrAnOwnerGone) {
     Juggler j;
     int calls = 0;
     auto count = [&] { ++calls; };
 
     auto disposed = targetAt(0);
-    j.tween(disposed, 1.0, {{"x", 100}})->onUpdate(count).onComplete(count);
+    j.tween(disposed, 1.0, {{"x", 100}})->onUpdate(count, always).onComplete(count, always);
     auto destroyed = targetAt(0);
     std::weak_ptr<Target> watch = destroyed;
-    j.tween(destroyed, 1.0, {{"x", 100}})->onComplete(count);
+    j.tween(destroyed, 1.0, {{"x", 100}})->onComplete(count, always);
+    // A live target whose callback's owner goes: the tween stops where it is.
+    auto kept = targetAt(0);
+    Lifetime callbackOwner;
+    j.tween(kept, 1.0, {{"x", 100}})->onComplete(count, callbackOwner);
     Lifetime owner;
-    auto ownedProgress = std::make_shared<Tween>(1.0, Transitions::linear, &owner);
-    ownedProgress->onUpdate(count).onComplete(count);
+    auto ownedProgress = std::make_shared<Tween>(1.0, Transitions::linear, owner);
+    ownedProgress->onUpdate(count, always).onComplete(count, always);
     j.add(ownedProgress);
 
     j.advanceTime(0.5);
@@ -197,10 +205,12 @@ TEST(Tween, EndsWithoutCallbackWhenTargetDisposedDestroyedOrOwnerGone) {
     destroyed.reset();
     EXPECT_TRUE(watch.expired());  // the tween does not keep its target alive
     owner.reset();
+    callbackOwner.reset();
     calls = 0;
     j.advanceTime(1.0);
     EXPECT_EQ(calls, 0);
     EXPECT_DOUBLE_EQ(disposed->x(), 50);
+    EXPECT_DOUBLE_EQ(kept->x(), 50);
     EXPECT_EQ(j.size(), 0u);
 }
 
@@ -208,7 +218,7 @@ TEST(Juggler, RemoveTweensOfATarget) {
     Juggler j;
     auto a = targetAt(0), b = targetAt(0);
     bool completed = false;
-    j.tween(a, 1.0, {{"x", 100}})->onComplete([&] { completed = true; });
+    j.tween(a, 1.0, {{"x", 100}})->onComplete([&] { completed = true; }, always);
     j.tween(b, 1.0, {{"x", 100}});
     EXPECT_TRUE(j.containsTweens(a.get()));
     j.removeTweens(a.get());
@@ -223,12 +233,12 @@ TEST(DelayedCall, FiresOnceAtItsTimeUnlessCancelledOrItsOwnerIsReset) {
     Juggler j;
     std::vector<std::string> calls;
     auto record = [&](const char* s) { return [&calls, s] { calls.push_back(s); }; };
-    j.delayedCall(record("plain"), 0.3);
-    auto cancelled = j.delayedCall(record("cancelled"), 0.3);
+    j.delayedCall(record("plain"), 0.3, always);
+    auto cancelled = j.delayedCall(record("cancelled"), 0.3, always);
     Lifetime owner;
-    j.delayedCall(record("owned"), 0.3, &owner);
+    j.delayedCall(record("owned"), 0.3, owner);
     Lifetime kept;
-    j.delayedCall(record("kept"), 0.3, &kept);
+    j.delayedCall(record("kept"), 0.3, kept);
 
     j.advanceTime(0.2);
     cancelled->cancel();
@@ -244,7 +254,7 @@ TEST(DelayedCall, FiresOnceAtItsTimeUnlessCancelledOrItsOwnerIsReset) {
 TEST(DelayedCall, ZeroDelayFiresOnTheNextAdvance) {
     Juggler j;
     int calls = 0;
-    j.delayedCall([&] { ++calls; }, 0.0);
+    j.delayedCall([&] { ++calls; }, 0.0, always);
     j.advanceTime(1.0 / 60);
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(j.size(), 0u);
@@ -253,7 +263,7 @@ TEST(DelayedCall, ZeroDelayFiresOnTheNextAdvance) {
 TEST(DelayedCall, RepeatCallCountsAndCatchesUpInLargeSteps) {
     Juggler j;
     int calls = 0;
-    j.repeatCall([&] { ++calls; }, 0.1, 3);
+    j.repeatCall([&] { ++calls; }, 0.1, 3, always);
     j.advanceTime(0.25);
     EXPECT_EQ(calls, 2);
     j.advanceTime(1.0);
@@ -266,7 +276,7 @@ TEST(DelayedCall, RepeatCallCountsAndCatchesUpInLargeSteps) {
         [&] {
             if (++ticks == 4) ticker->cancel();  // a repeating call that stops itself
         },
-        0.1, 0);
+        0.1, 0, always);
     j.advanceTime(1.0);
     EXPECT_EQ(ticks, 4);
     EXPECT_EQ(j.size(), 0u);
@@ -279,9 +289,9 @@ TEST(Juggler, ObjectsAddedDuringAnAdvanceStartWithTheNext) {
     j.delayedCall(
         [&] {
             j.tween(t, 1.0, {{"x", 100}});
-            j.delayedCall([&] { ++inner; }, 0.0);
+            j.delayedCall([&] { ++inner; }, 0.0, always);
         },
-        0.1);
+        0.1, always);
     j.advanceTime(0.5);
     EXPECT_DOUBLE_EQ(t->x(), 0);
     EXPECT_EQ(inner, 0);
@@ -293,9 +303,9 @@ TEST(Juggler, ObjectsAddedDuringAnAdvanceStartWithTheNext) {
     Juggler k;
     int later = 0;
     std::shared_ptr<DelayedCall> victim;
-    k.delayedCall([&] { k.remove(victim.get()); }, 0.1);
-    victim = k.delayedCall([&] { ++later; }, 0.1);
-    k.delayedCall([&] { k.purge(); }, 0.1);
+    k.delayedCall([&] { k.remove(victim.get()); }, 0.1, always);
+    victim = k.delayedCall([&] { ++later; }, 0.1, always);
+    k.delayedCall([&] { k.purge(); }, 0.1, always);
     k.advanceTime(0.2);
     EXPECT_EQ(later, 0);
     EXPECT_EQ(k.size(), 0u);

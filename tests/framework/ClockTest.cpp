@@ -40,7 +40,7 @@ TEST_F(Clocks, ADetachedClockFreezesAndGoesOnWhereItStopped) {
         auto clock = clocks().clockByName(name);
         clocks().attach(clock);
         int fired = 0;
-        clock->delayedCall([&] { ++fired; }, 1.0);
+        clock->delayedCall([&] { ++fired; }, 1.0, platform::Lifetime::wholeRun());
 
         frames(5);  // 0.5 s on the clock
         clocks().detach(clock);

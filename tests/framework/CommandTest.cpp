@@ -8,7 +8,6 @@
 #include "platform/core/Log.h"
 #include "quarryDeal/command/CommandFactory.h"
 #include "quarryDeal/command/CommandRunner.h"
-#include "quarryDeal/command/StandInCommand.h"
 #include "quarryDeal/config/CommandNames.h"
 
 using platform::Value;
@@ -198,16 +197,4 @@ TEST(CommandTable, RegistersTheFourteenCommandsInOrderAsLongLivedStandIns) {
     }
     EXPECT_EQ(objects.size(), expected.size());
     EXPECT_EQ(table.getCommandByName("nothing"), nullptr);
-
-    // A stand-in keeps the factory it is handed and reports what it was asked.
-    auto standIn = std::make_shared<quarryDeal::command::StandInCommand>("RefreshMapProgress");
-    EXPECT_EQ(standIn->className(), "RefreshMapProgress");
-    ControllerFactory controllers;
-    platform::LogCapture capture;
-    standIn->initControllerFactory(controllers);
-    standIn->execute(Value::object({{"currentCountry", "area2"}}));
-    EXPECT_EQ(standIn->controllerFactory(), &controllers);
-    EXPECT_EQ(standIn->executions(), 1);
-    EXPECT_TRUE(capture.contains("RefreshMapProgress"));
-    EXPECT_TRUE(capture.contains("area2"));
 }

@@ -190,7 +190,7 @@ TEST_F(Particles, BurstCompletesOnceAfterItsLastParticleDies) {
             aliveAtComplete = ps->numParticles() > 0;
             emittingAtComplete = ps->isEmitting();
         },
-        static_cast<const void*>(nullptr));
+        platform::Lifetime::wholeRun());
 
     ps->start(0.2);
     for (int i = 0; i < 120; ++i) {

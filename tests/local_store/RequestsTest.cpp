@@ -19,7 +19,8 @@ TEST_F(Requests, OfflineBuyKeepsTheCoinsAsTheBuyerLeftThem) {
     ASSERT_EQ(player().hardCurrency(), 20);
     // The buyer takes the price off inside the reply, before getData returns.
     store().addEventListener(
-        DONE, [](platform::Event&) { player().setHardCurrency(player().hardCurrency() - 5); }, static_cast<const void*>(nullptr));
+        DONE, [](platform::Event&) { player().setHardCurrency(player().hardCurrency() - 5); },
+        platform::Lifetime::wholeRun());
     store().getData("Buy", "POST", Value::object({{"id", "b0"}, {"type", "booster"}}));
     EXPECT_EQ(player().hardCurrency(), 15);
     const Value disk = onDisk("gameProgress");

@@ -212,8 +212,8 @@ TEST_F(ServerPopups, MaintenanceStopsTheRootClockOnceShown) {
 
     int uiCalls = 0, rootCalls = 0;
     auto& clocks = quarryDeal::manager::JugglerManager::instance();
-    clocks.ui()->repeatCall([&] { ++uiCalls; }, 0.5, 0, &owner);
-    app().juggler()->repeatCall([&] { ++rootCalls; }, 0.5, 0, &owner);
+    clocks.ui()->repeatCall([&] { ++uiCalls; }, 0.5, 0, owner);
+    app().juggler()->repeatCall([&] { ++rootCalls; }, 0.5, 0, owner);
     add(popup);
     advance(BasePopup::SHOW_DURATION + STEP);
     const int ui = uiCalls, root = rootCalls;

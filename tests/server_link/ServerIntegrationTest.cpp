@@ -113,7 +113,7 @@ TEST_F(ServerIntegrationTest, MaintenanceReplyOpensItsPopupAndStopsTheRootClock)
     ASSERT_TRUE(server().control(Value::object({{"cmd", "fault"}, {"ex", 218}})));
     int ticks = 0;
     platform::Lifetime ticker;
-    root->repeatCall([&] { ++ticks; }, 0.1, 0, &ticker);
+    root->repeatCall([&] { ++ticks; }, 0.1, 0, ticker);
     SaveProgressManager facade;
     facade.getData("GetNotificationsCount", "POST");
     facade.getData("GetNotifications", "POST");

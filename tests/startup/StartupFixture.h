@@ -167,7 +167,7 @@ protected:
         facebook = std::make_shared<platform::facebook::FakeFacebookExtension>();
         facebook->setSupported(false);
         facebook->deferred().setForwarder([](platform::facebook::DeferredCalls::Call call) {
-            platform::app::Application::instance().callLater(std::move(call));
+            platform::app::Application::instance().callLater(std::move(call), platform::Lifetime::wholeRun());
         });
         platform::facebook::FacebookExtension::setInstance(facebook);
         recordedAds = std::make_shared<platform::ads::RecordingAdvertising>(false);

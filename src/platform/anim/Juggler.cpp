@@ -79,12 +79,16 @@ Tween::Tween(std::shared_ptr<Tweenable> target, double duration, TransitionFn tr
     : target_(target), rawTarget_(target.get()), hasTarget_(true), duration_(std::max(0.0, duration)),
       transition_(transition ? transition : Transitions::linear) {}
 
-Tween::Tween(double duration, TransitionFn transition, const Lifetime* owner)
+Tween::Tween(double duration, TransitionFn transition, const Lifetime& owner)
     : duration_(std::max(0.0, duration)), transition_(transition ? transition : Transitions::linear) {
-    if (owner) {
-        owner_ = owner->token();
-        hasOwner_ = true;
-    }
+    tie(owner);
+}
+
+void Tween::tie(const Lifetime& owner) {
+    auto token = owner.token();
+    for (const auto& t : owners_)
+        if (!t.owner_before(token) && !token.owner_before(t)) return;  // tied already
+    owners_.push_back(std::move(token));
 }
 
 Tween& Tween::animate(const std::string& property, double endValue) {
@@ -105,7 +109,8 @@ Tween& Tween::animate(std::function<double()> getter, std::function<void(double)
 }
 
 bool Tween::targetAlive() const {
-    if (hasOwner_ && owner_.expired()) return false;
+    for (const auto& t : owners_)
+        if (t.expired()) return false;
     if (!hasTarget_) return true;
     auto t = target_.lock();
     return t && t->tweenTargetAlive();
@@ -187,18 +192,14 @@ void Tween::advanceTime(double time) {
 
 // ---------------------------------------------------------------- DelayedCall
 
-DelayedCall::DelayedCall(std::function<void()> fn, double delay, const Lifetime* owner)
-    : fn_(std::move(fn)), delay_(std::max(0.0, delay)) {
-    if (owner) {
-        owner_ = owner->token();
-        hasOwner_ = true;
-    }
-}
+DelayedCall::DelayedCall(std::function<void()> fn, double delay, const Lifetime& owner)
+    : fn_(std::move(fn)), delay_(std::max(0.0, delay)), owner_(owner.token()) {}
 
 void DelayedCall::advanceTime(double time) {
     if (finished_) return;
-    if (hasOwner_ && owner_.expired()) {
+    if (owner_.expired()) {
         finished_ = true;
+        fn_ = nullptr;
         return;
     }
     double previousTime = currentTime_;
@@ -278,14 +279,14 @@ std::shared_ptr<Tween> Juggler::tween(std::shared_ptr<Tweenable> target, double 
     return t;
 }
 
-std::shared_ptr<DelayedCall> Juggler::delayedCall(std::function<void()> fn, double delay, const Lifetime* owner) {
+std::shared_ptr<DelayedCall> Juggler::delayedCall(std::function<void()> fn, double delay, const Lifetime& owner) {
     auto d = std::make_shared<DelayedCall>(std::move(fn), delay, owner);
     add(d);
     return d;
 }
 
 std::shared_ptr<DelayedCall> Juggler::repeatCall(std::function<void()> fn, double interval, int repeatCount,
-                                                 const Lifetime* owner) {
+                                                 const Lifetime& owner) {
     auto d = std::make_shared<DelayedCall>(std::move(fn), interval, owner);
     d->setRepeatCount(repeatCount);
     add(d);

@@ -62,7 +62,7 @@ public:
     // its target alive and ends quietly once the target is gone or disposed.
     Tween(std::shared_ptr<Tweenable> target, double duration, TransitionFn transition = Transitions::linear);
     // Drives nothing but its callbacks (onUpdate with progress); guarded by `owner`.
-    Tween(double duration, TransitionFn transition, const Lifetime* owner);
+    Tween(double duration, TransitionFn transition, const Lifetime& owner);
 
     Tween& animate(const std::string& property, double endValue);
     // A property driven through a setter and getter instead of by name.
@@ -77,10 +77,12 @@ public:
     Tween& setRepeatDelay(double s) { repeatDelay_ = s; return *this; }
     Tween& setReverse(bool r) { reverse_ = r; return *this; }
     Tween& setRoundToInt(bool r) { roundToInt_ = r; return *this; }
-    Tween& onStart(std::function<void()> f) { onStart_ = std::move(f); return *this; }
-    Tween& onUpdate(std::function<void()> f) { onUpdate_ = std::move(f); return *this; }
-    Tween& onRepeat(std::function<void()> f) { onRepeat_ = std::move(f); return *this; }
-    Tween& onComplete(std::function<void()> f) { onComplete_ = std::move(f); return *this; }
+    // A callback calls into its owner: the tween ends quietly, calling
+    // nothing more, once any owner it was given is cleaned or destroyed.
+    Tween& onStart(std::function<void()> f, const Lifetime& owner) { tie(owner); onStart_ = std::move(f); return *this; }
+    Tween& onUpdate(std::function<void()> f, const Lifetime& owner) { tie(owner); onUpdate_ = std::move(f); return *this; }
+    Tween& onRepeat(std::function<void()> f, const Lifetime& owner) { tie(owner); onRepeat_ = std::move(f); return *this; }
+    Tween& onComplete(std::function<void()> f, const Lifetime& owner) { tie(owner); onComplete_ = std::move(f); return *this; }
 
     void advanceTime(double seconds) override;
     bool isFinished() const override { return finished_; }
@@ -101,14 +103,14 @@ private:
         double start = 0, end = 0;
     };
     bool targetAlive() const;
+    void tie(const Lifetime& owner);
     void takeStartValues();
     void apply(double ratio);
 
     std::weak_ptr<Tweenable> target_;
     const Tweenable* rawTarget_ = nullptr;
     bool hasTarget_ = false;
-    Lifetime::Token owner_;
-    bool hasOwner_ = false;
+    std::vector<Lifetime::Token> owners_;
     double duration_;
     TransitionFn transition_;
     std::vector<Prop> props_;
@@ -121,7 +123,7 @@ private:
 
 class DelayedCall : public Animatable {
 public:
-    DelayedCall(std::function<void()> fn, double delay, const Lifetime* owner);
+    DelayedCall(std::function<void()> fn, double delay, const Lifetime& owner);
     // 1 calls once (the default); 0 repeats for ever.
     DelayedCall& setRepeatCount(int n) { repeatCount_ = n; return *this; }
     void advanceTime(double seconds) override;
@@ -136,7 +138,6 @@ private:
     int repeatCount_ = 1;
     bool finished_ = false;
     Lifetime::Token owner_;
-    bool hasOwner_ = false;
 };
 
 class Juggler : public Animatable, public std::enable_shared_from_this<Juggler> {
@@ -159,10 +160,11 @@ public:
     std::shared_ptr<Tween> tween(std::shared_ptr<Tweenable> target, double duration,
                                  std::initializer_list<std::pair<const char*, double>> props,
                                  TransitionFn transition = Transitions::linear);
-    // The call is dropped if `owner` is reset or destroyed first.
-    std::shared_ptr<DelayedCall> delayedCall(std::function<void()> fn, double delay, const Lifetime* owner = nullptr);
+    // The call is dropped if `owner` is reset or destroyed first. A call
+    // that truly lives for the whole run says so with Lifetime::wholeRun().
+    std::shared_ptr<DelayedCall> delayedCall(std::function<void()> fn, double delay, const Lifetime& owner);
     std::shared_ptr<DelayedCall> repeatCall(std::function<void()> fn, double interval, int repeatCount,
-                                            const Lifetime* owner = nullptr);
+                                            const Lifetime& owner);
 
     void advanceTime(double seconds) override;
     double elapsedTime() const { return elapsed_; }

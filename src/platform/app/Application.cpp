@@ -66,9 +66,9 @@ double Application::renderScaleY() const {
     return _stageSize.height > 0 ? static_cast<double>(_viewportHeight) / _stageSize.height : 1.0;
 }
 
-void Application::callLater(std::function<void()> fn, const Lifetime* owner) { _tasks.post(std::move(fn), owner); }
+void Application::callLater(std::function<void()> fn, const Lifetime& owner) { _tasks.post(std::move(fn), owner); }
 
-int Application::addFrameHook(FrameHooks::Hook hook, const Lifetime* owner) {
+int Application::addFrameHook(FrameHooks::Hook hook, const Lifetime& owner) {
     return _hooks.add(std::move(hook), owner);
 }
 

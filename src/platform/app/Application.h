@@ -73,9 +73,9 @@ public:
     // The root clock, advanced by the frame's time while the application is started.
     const std::shared_ptr<anim::Juggler>& juggler() const { return _juggler; }
     // Runs `fn` in a later turn of the main loop, unless `owner` is reset or gone first.
-    void callLater(std::function<void()> fn, const Lifetime* owner = nullptr);
+    void callLater(std::function<void()> fn, const Lifetime& owner);
     // Called every frame with the frame's time, started or not.
-    int addFrameHook(FrameHooks::Hook hook, const Lifetime* owner = nullptr);
+    int addFrameHook(FrameHooks::Hook hook, const Lifetime& owner);
     void removeFrameHook(int id);
 
     // Frames per second; at least 0.01.

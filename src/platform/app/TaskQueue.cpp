@@ -4,11 +4,9 @@
 
 namespace platform::app {
 
-void TaskQueue::post(std::function<void()> fn, const Lifetime* owner) {
+void TaskQueue::post(std::function<void()> fn, const Lifetime& owner) {
     if (!fn) return;
-    Task t{std::move(fn), {}, owner != nullptr};
-    if (owner) t.owner = owner->token();
-    _tasks.push_back(std::move(t));
+    _tasks.push_back(Task{std::move(fn), owner.token()});
 }
 
 std::size_t TaskQueue::runPending() {
@@ -16,17 +14,15 @@ std::size_t TaskQueue::runPending() {
     batch.swap(_tasks);
     std::size_t ran = 0;
     for (auto& t : batch) {
-        if (!tokenAlive(t.owner, t.tied)) continue;  // checked at run time: an earlier task may reset it
+        if (t.owner.expired()) continue;  // checked at run time: an earlier task may reset it
         t.fn();
         ++ran;
     }
     return ran;
 }
 
-int FrameHooks::add(Hook hook, const Lifetime* owner) {
-    Entry e{_nextId++, std::move(hook), {}, owner != nullptr, false};
-    if (owner) e.owner = owner->token();
-    _hooks.push_back(std::move(e));
+int FrameHooks::add(Hook hook, const Lifetime& owner) {
+    _hooks.push_back(Entry{_nextId++, std::move(hook), owner.token(), false});
     return _hooks.back().id;
 }
 
@@ -41,7 +37,7 @@ void FrameHooks::run(double seconds) {
     const std::size_t count = _hooks.size();
     for (std::size_t i = 0; i < count; ++i) {
         if (_hooks[i].removed) continue;
-        if (!tokenAlive(_hooks[i].owner, _hooks[i].tied)) {
+        if (_hooks[i].owner.expired()) {
             _hooks[i].removed = true;
             continue;
         }
@@ -60,7 +56,7 @@ void FrameHooks::compact() {
 std::size_t FrameHooks::size() const {
     std::size_t n = 0;
     for (const auto& e : _hooks)
-        if (!e.removed && tokenAlive(e.owner, e.tied)) ++n;
+        if (!e.removed && !e.owner.expired()) ++n;
     return n;
 }
 

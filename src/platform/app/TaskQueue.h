@@ -13,7 +13,7 @@ namespace platform::app {
 
 class TaskQueue {
 public:
-    void post(std::function<void()> fn, const Lifetime* owner = nullptr);
+    void post(std::function<void()> fn, const Lifetime& owner);
     // Runs the tasks posted before this call; those they post wait for the
     // next turn. Returns how many ran.
     std::size_t runPending();
@@ -25,7 +25,6 @@ private:
     struct Task {
         std::function<void()> fn;
         Lifetime::Token owner;
-        bool tied = false;
     };
     std::vector<Task> _tasks;
 };
@@ -34,7 +33,7 @@ class FrameHooks {
 public:
     using Hook = std::function<void(double seconds)>;
     // Returns an id for remove(); ids are never reused.
-    int add(Hook hook, const Lifetime* owner = nullptr);
+    int add(Hook hook, const Lifetime& owner);
     void remove(int id);
     // Calls every hook with the frame's time. Hooks added meanwhile are
     // called from the next frame on; removed ones are not called any more.
@@ -47,7 +46,6 @@ private:
         int id;
         Hook fn;
         Lifetime::Token owner;
-        bool tied = false;
         bool removed = false;
     };
     void compact();

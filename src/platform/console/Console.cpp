@@ -162,7 +162,7 @@ void Console::start(const std::shared_ptr<display::Stage>& stage) {
             keepOnTop();
             if (_dirty && _visible) refresh();
         },
-        &_running);
+        _running);
     changed();
 }
 

@@ -22,6 +22,14 @@ public:
     // Drops everything tied so far; later ties use a fresh token.
     void reset() { alive_ = std::make_shared<char>(0); }
 
+    // The owner of the few things that live as long as the program: the
+    // application's own listeners and calls. It is never reset, so whatever
+    // is tied to it must only reach objects that live for the whole run.
+    static const Lifetime& wholeRun() {
+        static const Lifetime run;
+        return run;
+    }
+
 private:
     std::shared_ptr<void> alive_;
 };

@@ -88,7 +88,7 @@ LocalNotifications& DeviceExtension::notifications() {
     if (!_notifications) {
         _notifications = std::make_unique<LocalNotifications>();
         // Due notifications arrive while the main loop runs.
-        app::Application::instance().addFrameHook([n = _notifications.get()](double) { n->update(); }, &_lifetime);
+        app::Application::instance().addFrameHook([n = _notifications.get()](double) { n->update(); }, _lifetime);
     }
     return *_notifications;
 }

@@ -40,14 +40,6 @@ ListenerHandle EventDispatcher::addEventListener(const std::string& type, EventC
     return core;
 }
 
-ListenerHandle EventDispatcher::addEventListener(const std::string& type, EventCallback fn, const void* ownerTag) {
-    auto core = std::make_shared<detail::ListenerCore>();
-    core->fn = std::move(fn);
-    core->ownerTag = ownerTag;
-    add(type, core);
-    return core;
-}
-
 void EventDispatcher::removeEventListener(const std::string& type, const ListenerHandle& handle) {
     auto it = listeners_.find(type);
     if (it == listeners_.end()) return;

@@ -106,10 +106,9 @@ public:
     void removeEventListener(const std::string& type, Listener& listener);
     bool hasListener(const std::string& type, const Listener& listener) const;
 
-    // Ad-hoc listeners, dropped when `owner` is reset or destroyed.
+    // Ad-hoc listeners, dropped when `owner` is reset or destroyed (a
+    // listener of the whole run says so with Lifetime::wholeRun()).
     ListenerHandle addEventListener(const std::string& type, EventCallback fn, const Lifetime& owner);
-    // Ad-hoc listener owned by nobody: remove it with its handle or by tag.
-    ListenerHandle addEventListener(const std::string& type, EventCallback fn, const void* ownerTag = nullptr);
     void removeEventListener(const std::string& type, const ListenerHandle& handle);
     // Every listener of `type`; with an empty type every listener of every type.
     void removeEventListeners(const std::string& type = "");

@@ -2,17 +2,16 @@
 
 namespace platform::facebook {
 
-DeferredCalls::Call DeferredCalls::guarded(Call call, const Lifetime* owner) const {
+DeferredCalls::Call DeferredCalls::guarded(Call call, const Lifetime& owner) const {
     Lifetime::Token mine = _alive.token();
-    Lifetime::Token theirs = owner ? owner->token() : Lifetime::Token();
-    bool tied = owner != nullptr;
-    return [call = std::move(call), mine, theirs, tied]() {
-        if (mine.expired() || !tokenAlive(theirs, tied)) return;
+    Lifetime::Token theirs = owner.token();
+    return [call = std::move(call), mine, theirs]() {
+        if (mine.expired() || theirs.expired()) return;
         call();
     };
 }
 
-void DeferredCalls::post(Call call, const Lifetime* owner) {
+void DeferredCalls::post(Call call, const Lifetime& owner) {
     if (!call) return;
     Call g = guarded(std::move(call), owner);
     if (_forwarder) _forwarder(std::move(g));

@@ -3,7 +3,7 @@
 // pump, so a result is never delivered inside the call that asked for it.
 // With a forwarder set, calls are handed to it instead of being kept here;
 // to deliver on the application's own task queue:
-//   calls.setForwarder([](auto c) { platform::app::Application::instance().callLater(std::move(c)); });
+//   calls.setForwarder([](auto c) { platform::app::Application::instance().callLater(std::move(c), platform::Lifetime::wholeRun()); });
 #pragma once
 
 #include <deque>
@@ -19,7 +19,7 @@ public:
     using Forwarder = std::function<void(Call)>;
 
     // Queues a call; it is dropped if `owner` is reset or destroyed first.
-    void post(Call call, const Lifetime* owner = nullptr);
+    void post(Call call, const Lifetime& owner);
     // Runs the calls queued so far; returns how many were due.
     std::size_t pump();
     std::size_t pending() const { return _queue.size(); }
@@ -29,7 +29,7 @@ public:
     void setForwarder(Forwarder forwarder) { _forwarder = std::move(forwarder); }
 
 private:
-    Call guarded(Call call, const Lifetime* owner) const;
+    Call guarded(Call call, const Lifetime& owner) const;
 
     std::deque<Call> _queue;
     Forwarder _forwarder;

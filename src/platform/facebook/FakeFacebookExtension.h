@@ -83,7 +83,7 @@ private:
         Value result;
     };
     void record(const std::string& method, Value args = Value::object()) const;
-    void later(std::function<void()> fn) { _deferred.post(std::move(fn), &_lifetime); }
+    void later(std::function<void()> fn) { _deferred.post(std::move(fn), _lifetime); }
     // Grants the asked permissions but the refused ones; returns {granted, refused}.
     std::pair<Value, Value> settle(const std::vector<std::string>& permissions);
     int startGraph(const std::string& path, const std::string& method, const Value& params,

@@ -252,7 +252,7 @@ void Button::startLongPress() {
             _longPressed = true;
             dispatchEventWith(UiEvents::LONG_PRESS);
         },
-        _longPressDuration, &_longPressLifetime);
+        _longPressDuration, _longPressLifetime);
 }
 
 void Button::stopLongPress() {
@@ -408,7 +408,7 @@ void ToggleGroup::addItem(const ToggleButtonPtr& item) {
     if (!item || std::find(_items.begin(), _items.end(), item) != _items.end()) return;
     _items.push_back(item);
     ToggleButton* raw = item.get();
-    _handles.push_back(item->addEventListener(UiEvents::CHANGE, [this, raw](Event&) { itemChanged(raw); }, this));
+    _handles.push_back(item->addEventListener(UiEvents::CHANGE, [this, raw](Event&) { itemChanged(raw); }, _lifetime));
     if (_selected < 0 && (_selectionRequired || item->isSelected())) {
         apply(numItems() - 1);
         dispatchEventWith(UiEvents::CHANGE);

@@ -259,6 +259,7 @@ private:
 
     std::vector<ToggleButtonPtr> _items;
     std::vector<ListenerHandle> _handles;
+    Lifetime _lifetime;  // the items' CHANGE listeners, dropped with the group
     int _selected = -1;
     bool _selectionRequired = true;
     bool _applying = false;

@@ -62,7 +62,7 @@ void UpdateNotificationsCommand::startDelay() {
         platform::Log::warn(LOG, "no \"ui\" clock yet; the gift count is not polled");
         return;
     }
-    _nextPoll = ui->delayedCall([this] { poll(); }, POLL_DELAY_SECONDS, &_lifetime);
+    _nextPoll = ui->delayedCall([this] { poll(); }, POLL_DELAY_SECONDS, _lifetime);
 }
 
 void UpdateNotificationsCommand::stopDelay() {

@@ -193,7 +193,7 @@ void MinigameController::unlockAfterFades() {
             enableControls(true);
             unlockInterface();
         },
-        FADE_UNLOCK_WAIT_S, &_lifetime);
+        FADE_UNLOCK_WAIT_S, _lifetime);
 }
 
 void MinigameController::handleRemoveSpecialCardWithBooster(const CardPtr& card) {

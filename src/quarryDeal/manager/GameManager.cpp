@@ -153,7 +153,7 @@ void GameManager::retire(std::unique_ptr<SaveProgressManager> facade) {
     if (!facade) return;
     facade->clean();
     std::shared_ptr<SaveProgressManager> held(facade.release());
-    Application::instance().callLater([held] {});
+    Application::instance().callLater([held] {}, platform::Lifetime::wholeRun());
 }
 
 std::shared_ptr<controller::SceneController> GameManager::sceneController() {
@@ -188,7 +188,7 @@ void GameManager::startDisplayEngine() {
     Log::info(CHANNEL, "start-up: display engine started on a stage of " +
                            std::to_string(static_cast<int>(_flashStage->stageWidth())) + "x" +
                            std::to_string(static_cast<int>(_flashStage->stageHeight())));
-    app.callLater([this] { onRootCreated(); }, &_lifetime);
+    app.callLater([this] { onRootCreated(); }, _lifetime);
 
     JugglerManager::instance().init(app.juggler());
 

@@ -70,7 +70,7 @@ void GameManager::onRefillReply(const Value& replyData) {
     if (!startup_detail::isSuccessCode(reply)) {
         Log::warn("REFILL", "the refill failed; asked again in " + std::to_string(int(REFILL_RETRY_SECONDS)) + " s");
         if (const auto& root = JugglerManager::instance().root())
-            root->delayedCall([this] { onRefillDue(); }, REFILL_RETRY_SECONDS, &_lifetime);
+            root->delayedCall([this] { onRefillDue(); }, REFILL_RETRY_SECONDS, _lifetime);
         return;
     }
     const Value& res = reply.get("res");

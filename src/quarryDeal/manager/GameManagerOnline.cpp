@@ -90,7 +90,7 @@ void GameManager::onResetRemoting() {
                 loadLanguageFile([this] { afterLanguage(); });
             }
         },
-        &_lifetime);
+        _lifetime);
 }
 
 // ---------------------------------------------------------------------------
@@ -237,7 +237,7 @@ void GameManager::waitForProfile() {
         _profileWait);
     JugglerManager::instance().root()->delayedCall(
         [this] { onProfileMissing("no profile within " + std::to_string(int(PROFILE_WAIT_SECONDS)) + " s"); },
-        PROFILE_WAIT_SECONDS, &_profileWait);
+        PROFILE_WAIT_SECONDS, _profileWait);
     FacebookManager::getInstance().getUserProfile();
 }
 

@@ -98,7 +98,7 @@ void LeaderboardManager::onReply(const std::shared_ptr<Request>& request, const 
     // waits for the next turn of the main loop.
     std::shared_ptr<SaveProgressManager> facade = request->facade;
     _pending.erase(std::remove(_pending.begin(), _pending.end(), request), _pending.end());
-    platform::app::Application::instance().callLater([facade] { facade->clean(); });
+    platform::app::Application::instance().callLater([facade] { facade->clean(); }, platform::Lifetime::wholeRun());
 
     const Value& ex = reply.get("ex");
     const Value& res = reply.get("res");

@@ -164,7 +164,7 @@ void OfflineProgressManager::getData(const std::string& name, const std::string&
 
     if (name == Req::INIT) {
         // The seed is read on a later turn of the main loop.
-        platform::app::Application::instance().callLater([this] { answerInit(); }, &_lifetime);
+        platform::app::Application::instance().callLater([this] { answerInit(); }, _lifetime);
         return;
     }
     if (name == Req::REFILL) {

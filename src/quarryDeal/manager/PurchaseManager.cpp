@@ -160,7 +160,7 @@ void PurchaseManager::onTransferFailed() {
     Log::warn(LOG, "purchase of " + purchase.item + " " + purchase.remoteID + " failed: its request did not get through");
     // The reply {error: 1} that follows at once is this purchase's.
     _failureReplyExpected = true;
-    platform::app::Application::instance().callLater([this] { _failureReplyExpected = false; }, &_lifetime);
+    platform::app::Application::instance().callLater([this] { _failureReplyExpected = false; }, _lifetime);
     callBack(purchase.onFail, purchase);
 }
 

@@ -205,7 +205,7 @@ void RemoteManager::schedule(void (RemoteManager::*step)(), double delay) {
             _pendingCall.reset();
             (this->*step)();
         },
-        delay, &_work);
+        delay, _work);
     setBusy(true);
 }
 

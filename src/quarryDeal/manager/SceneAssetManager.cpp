@@ -102,7 +102,7 @@ void SceneAssetManager::startTurns() {
     _next = 0;
     _loading = true;
     const std::uint64_t generation = _generation;
-    platform::app::Application::instance().callLater([this, generation] { runTurn(generation); }, &_lifetime);
+    platform::app::Application::instance().callLater([this, generation] { runTurn(generation); }, _lifetime);
 }
 
 void SceneAssetManager::runTurn(std::uint64_t generation) {
@@ -120,7 +120,7 @@ void SceneAssetManager::runTurn(std::uint64_t generation) {
         if (generation != _generation) return;
     }
     if (_next < _queue.size()) {
-        platform::app::Application::instance().callLater([this, generation] { runTurn(generation); }, &_lifetime);
+        platform::app::Application::instance().callLater([this, generation] { runTurn(generation); }, _lifetime);
         return;
     }
     finish();

@@ -69,7 +69,7 @@ void TimingEventsManager::initServerTime(double referenceMs) {
         return;
     }
     _tickerClock = root;
-    _ticker = root->repeatCall([this] { tick(); }, TICK_SECONDS, 0, &_lifetime);
+    _ticker = root->repeatCall([this] { tick(); }, TICK_SECONDS, 0, _lifetime);
 }
 
 double TimingEventsManager::registerEvent(const std::string& name, double finishAt, double repetition,

@@ -304,7 +304,7 @@ void AutoPlay::startWatchdog() {
         return;
     }
     failSafeActive = true;
-    _watchdog = root->repeatCall([this] { checkForActivity(); }, WATCHDOG_S, 0, &_lifetime);
+    _watchdog = root->repeatCall([this] { checkForActivity(); }, WATCHDOG_S, 0, _lifetime);
 }
 
 void AutoPlay::checkForActivity() {

@@ -49,7 +49,7 @@ void HeadlessMinigameView::record(const std::string& operation, Value args) {
 }
 
 void HeadlessMinigameView::after(double seconds, std::function<void()> fn) {
-    _clock->delayedCall(std::move(fn), std::max(seconds, SHORTEST_DELAY_S), &_lifetime);
+    _clock->delayedCall(std::move(fn), std::max(seconds, SHORTEST_DELAY_S), _lifetime);
 }
 
 std::size_t HeadlessMinigameView::callCount(const std::string& operation) const {

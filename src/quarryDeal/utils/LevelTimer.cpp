@@ -32,7 +32,7 @@ void LevelTimer::start() {
     _unreported = 0;
     stopSampling();
     _clock = manager::JugglerManager::instance().minigame();
-    _sampling = _clock->repeatCall([this] { sample(); }, SAMPLE_INTERVAL_S, 0, &_lifetime);
+    _sampling = _clock->repeatCall([this] { sample(); }, SAMPLE_INTERVAL_S, 0, _lifetime);
 }
 
 void LevelTimer::stop() {

@@ -19,7 +19,7 @@ bool RequestTimer::start(std::shared_ptr<platform::anim::Juggler> clock) {
         [this] {
             if (++_currentCount >= REPEAT_COUNT) stop();
         },
-        DELAY_MS / 1000.0, REPEAT_COUNT, &_lifetime);
+        DELAY_MS / 1000.0, REPEAT_COUNT, _lifetime);
     return true;
 }
 

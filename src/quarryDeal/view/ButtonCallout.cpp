@@ -117,7 +117,7 @@ CalloutPtr ButtonCallout::showTimed(DisplayObjectPtr content, const DisplayObjec
             state().timedClose.reset();
             hideCallout();
         },
-        TIMED_CLOSE_DELAY, &s.timed);
+        TIMED_CLOSE_DELAY, s.timed);
     return callout;
 }
 

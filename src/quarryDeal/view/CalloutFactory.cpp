@@ -11,6 +11,7 @@
 #include "quarryDeal/config/FontNames.h"
 #include "quarryDeal/config/SceneNames.h"
 #include "quarryDeal/manager/MainAssetManager.h"
+#include "quarryDeal/view/AssetPictures.h"
 
 namespace quarryDeal::view {
 
@@ -22,20 +23,16 @@ using platform::ui::Callout;
 
 namespace {
 
-TexturePtr texture(const std::string& name, const std::string& group = "") {
-    return manager::MainAssetManager::instance().getTexture(name, group);
-}
-
 std::shared_ptr<platform::ui::Scale9Image> sliced(const std::string& name, const std::string& group,
                                                   const platform::display::Rectangle& grid) {
-    TexturePtr t = texture(name, group);
+    TexturePtr t = assetTexture(name, group);
     return t ? std::make_shared<platform::ui::Scale9Image>(t, grid) : nullptr;
 }
 
 enum class Pivot { TopLeft, TopRight, BottomLeft };
 
 std::shared_ptr<Image> arrow(const std::string& name, Pivot pivot, double degrees) {
-    TexturePtr t = texture(name);
+    TexturePtr t = assetTexture(name);
     if (!t) return nullptr;
     auto image = std::make_shared<Image>(t);
     if (pivot == Pivot::TopRight) image->setPivot(t->width(), 0);
@@ -120,7 +117,7 @@ std::shared_ptr<Sprite> CalloutFactory::withHeaderBig(const std::string& header,
 std::shared_ptr<Sprite> CalloutFactory::prizeText(const model::Price& price) const {
     constexpr double TEXT_X = 10, TEXT_Y = 18, TEXT_W = 50, TEXT_H = 30;
     auto box = sizedBox(110, 60);
-    if (TexturePtr coin = texture(COIN, config::SceneNames::COMMON))
+    if (TexturePtr coin = assetTexture(COIN, config::SceneNames::COMMON))
         box->addChild(centredPicture(coin, TEXT_X + TEXT_W, TEXT_Y + TEXT_H / 2));
     auto value = text(TEXT_W, TEXT_H, priceText(price.value()), 28, config::FontNames::MAIN_FONT, TEXT_COLOR);
     value->setPosition(TEXT_X, TEXT_Y);
@@ -136,7 +133,7 @@ std::shared_ptr<Sprite> CalloutFactory::mapButtonCallout(const std::string& cont
     label->setPosition(TEXT_X, TEXT_Y);
     label->setName("value");
     box->addChild(label);
-    if (TexturePtr star = texture(MAP_STAR)) box->addChild(centredPicture(star, TEXT_X + TEXT_W, TEXT_Y + TEXT_H / 2, -3));
+    if (TexturePtr star = assetTexture(MAP_STAR)) box->addChild(centredPicture(star, TEXT_X + TEXT_W, TEXT_Y + TEXT_H / 2, -3));
     return box;
 }
 

@@ -48,7 +48,7 @@ StandInTopHudController::StandInTopHudController()
                 bus().dispatchEventWith(MinigameController::COMBO_REWARD_ANIMATION_COMPLETE, false,
                                         Value::object({{"reward", Value::ref<model::ComboThreshold>(reward)}}));
             },
-            COMBO_REWARD_FLIGHT_S, &_lifetime);
+            COMBO_REWARD_FLIGHT_S, _lifetime);
     });
     _unlimitedListener.set([this](platform::Event& e) {
         if (e.data().get("unlimited").asBool()) _hudView->updateUnlimitedLivesProgress();

@@ -8,6 +8,7 @@
 #include "quarryDeal/config/SceneNames.h"
 #include "quarryDeal/manager/JugglerManager.h"
 #include "quarryDeal/manager/MainAssetManager.h"
+#include "quarryDeal/view/minigame/BoardClock.h"
 
 namespace quarryDeal::view {
 
@@ -15,7 +16,7 @@ using platform::anim::Transitions::easeOut;
 using platform::display::DisplayEvents;
 
 namespace {
-const std::shared_ptr<platform::anim::Juggler>& clock() { return manager::JugglerManager::instance().minigame(); }
+using board::clock;
 
 void addTo(platform::display::DisplayObjectContainer& container, const platform::display::DisplayObjectPtr& child,
            int index) {
@@ -64,16 +65,21 @@ void FlyingPointsView::showAt(platform::display::Point point, platform::display:
     addTo(container, self, index);
     std::weak_ptr<FlyingPointsView> weak = self;
     auto rise = clock()->tween(self, RISE_S, {{"y", y() - RISE}}, easeOut);
-    rise->onComplete([weak] {
-        auto me = weak.lock();
-        if (!me) return;
-        clock()->tween(me, FADE_S, {{"alpha", 0.0}}, easeOut)->onComplete([weak] {
-            if (auto v = weak.lock()) v->clean();
-        });
-    });
+    rise->onComplete(
+        [weak] {
+            auto me = weak.lock();
+            if (!me) return;
+            clock()->tween(me, FADE_S, {{"alpha", 0.0}}, easeOut)->onComplete(
+                [weak] {
+                    if (auto v = weak.lock()) v->clean();
+                },
+                me->_lifetime);
+        },
+        _lifetime);
 }
 
 void FlyingPointsView::clean() {
+    _lifetime.reset();
     clock()->removeTweens(this);
     removeFromParent(true);
 }
@@ -107,12 +113,12 @@ void SteamAnimation::showAt(platform::display::Point point, platform::display::D
         auto keep = me;  // the listener may free the puff
         me->dispatchEventWith(COMPLETE, false, me->_data);
         if (me->_freeAtEnd) me->clean();
-    });
+    }, _lifetime);
     if (_clip->numFrames() == 0) {
         // Nothing to show: end on the clock all the same.
         clock()->delayedCall([weak] {
             if (auto me = weak.lock(); me && me->_clip) me->_clip->dispatchEventWith(DisplayEvents::COMPLETE);
-        }, 1e-9);
+        }, 1e-9, _lifetime);
         return;
     }
     _clip->play();

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/core/Lifetime.h"
 #include "platform/core/Value.h"
 #include "platform/display/DisplayObjectContainer.h"
 #include "platform/display/Geometry.h"
@@ -41,6 +42,7 @@ public:
 
 private:
     std::shared_ptr<platform::display::TextField> _label;
+    platform::Lifetime _lifetime;  // its rise and fade
 };
 
 // A puff of the frames "cloud_*" in name order (or reversed) at 12 frames a
@@ -65,6 +67,7 @@ private:
     std::shared_ptr<platform::display::MovieClip> _clip;
     bool _freeAtEnd;
     platform::Value _data;
+    platform::Lifetime _lifetime;  // the clip's end and the empty clip's call
     // Kept while it plays, so a puff nobody holds still ends.
     std::shared_ptr<SteamAnimation> _self;
 };

@@ -15,6 +15,8 @@
 #include "quarryDeal/model/Card.h"
 #include "quarryDeal/model/CardMap.h"
 #include "quarryDeal/model/SpecialTypes.h"
+#include "quarryDeal/view/minigame/BoardClock.h"
+#include "quarryDeal/view/AssetPictures.h"
 
 namespace quarryDeal::view {
 
@@ -28,17 +30,16 @@ using platform::ui::ButtonState;
 
 namespace {
 
-constexpr double DEG = std::numbers::pi / 180.0;
+using board::DEG;
 // Ranks ace to ten show the suit picture in the centre.
 constexpr unsigned LAST_PIP_RANK = 9;
 
-const std::shared_ptr<platform::anim::Juggler>& clock() { return manager::JugglerManager::instance().minigame(); }
+using board::clock;
 
 // An image of the texture, or an empty container when no group holds it
 // (logged by the asset manager), so a card still draws.
 DisplayObjectPtr picture(const std::string& name, const std::string& group = "") {
-    auto& assets = manager::MainAssetManager::instance();
-    if (auto texture = assets.getTexture(name, group)) return std::make_shared<Image>(texture);
+    if (auto texture = assetTexture(name, group)) return std::make_shared<Image>(texture);
     return std::make_shared<Sprite>();
 }
 
@@ -283,8 +284,8 @@ void CardView::flip() {
             me->_button->setScaleX(1);
             me->_button->setTouchable(true);
             if (me->_idle) me->_idle->start();
-        });
-    });
+        }, self->_lifetime);
+    }, _lifetime);
 }
 
 void CardView::shake() {
@@ -306,9 +307,9 @@ void CardView::shake() {
             auto home = clock()->tween(me->_button, 0.3, {{"rotation", base}}, platform::anim::Transitions::easeOutBack);
             home->onComplete([weak, base] {
                 if (auto v = weak.lock(); v && v->_button) v->_button->setRotation(base);
-            });
-        });
-    });
+            }, me->_lifetime);
+        }, self->_lifetime);
+    }, _lifetime);
 }
 
 void CardView::fade(const DisplayObjectPtr& part, std::function<void()> done) {
@@ -319,7 +320,7 @@ void CardView::fade(const DisplayObjectPtr& part, std::function<void()> done) {
     tween->onComplete([weakPart, done = std::move(done)] {
         if (auto p = weakPart.lock()) p->setVisible(false);
         if (done) done();
-    });
+    }, _lifetime);
 }
 
 void CardView::stopFade(const DisplayObjectPtr& part) {

@@ -8,11 +8,12 @@
 #include "quarryDeal/model/Card.h"
 #include "quarryDeal/view/minigame/BoardEffects.h"
 #include "quarryDeal/view/minigame/MinigameView.h"
+#include "quarryDeal/view/minigame/BoardClock.h"
 
 namespace quarryDeal::view {
 
 namespace {
-const std::shared_ptr<platform::anim::Juggler>& clock() { return manager::JugglerManager::instance().minigame(); }
+using board::clock;
 
 }  // namespace
 
@@ -42,7 +43,7 @@ void FinishGameAnimation::startAnimation(const model::CardList& deck, const mode
         throwCards(_jockers, true);
     } else {
         // Nothing to throw: the show ends on the clock, after the caller has returned.
-        clock()->delayedCall([this] { dispatchEventWith(COMPLETE); }, 1e-9, &_lifetime);
+        clock()->delayedCall([this] { dispatchEventWith(COMPLETE); }, 1e-9, _lifetime);
     }
 }
 
@@ -108,7 +109,7 @@ void FinishGameAnimation::throwFinished(bool jockers) {
     // The throw is still dispatching: let it go once this turn of the clock is over.
     auto done = _throw;
     dropThrow();
-    clock()->delayedCall([done] {}, 1e-9);
+    clock()->delayedCall([done] {}, 1e-9, platform::Lifetime::wholeRun());
     if (!jockers && !_jockers.empty()) {
         throwCards(_jockers, true);
         return;

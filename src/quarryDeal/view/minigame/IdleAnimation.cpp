@@ -13,6 +13,7 @@
 #include "quarryDeal/model/SpecialTypes.h"
 #include "quarryDeal/view/minigame/BoardEffects.h"
 #include "quarryDeal/view/minigame/CardView.h"
+#include "quarryDeal/view/minigame/BoardClock.h"
 
 namespace quarryDeal::view {
 
@@ -24,9 +25,9 @@ using platform::particles::ParticleSystemPtr;
 
 namespace {
 
-constexpr double DEG = std::numbers::pi / 180.0;
+using board::DEG;
 
-const std::shared_ptr<platform::anim::Juggler>& clock() { return manager::JugglerManager::instance().minigame(); }
+using board::clock;
 
 double random01() { return platform::Random::instance().next(); }
 // A whole number of seconds from `from` to `to`.
@@ -39,7 +40,7 @@ public:
     explicit CardEffect(CardView& view) : _view(view), _face(view.cardView()), _w(view.width()), _h(view.height()) {}
 
 protected:
-    void after(double seconds, std::function<void()> fn) { clock()->delayedCall(std::move(fn), seconds, &_calls); }
+    void after(double seconds, std::function<void()> fn) { clock()->delayedCall(std::move(fn), seconds, _calls); }
     void cancelCalls() { _calls.reset(); }
     // Just below the special overlay, or on top when the card has none.
     void putBelowOverlay(const DisplayObjectPtr& part) {
@@ -226,8 +227,8 @@ private:
                 again->after(wholeSeconds(5, 9), [me] {
                     if (auto s = std::static_pointer_cast<FlapIdleAnimation>(me.lock())) s->squeeze();
                 });
-            });
-        });
+            }, self->_calls);
+        }, _calls);
     }
     DisplayObjectPtr _holder;
     ParticleSystemPtr _bubbles;
@@ -356,7 +357,7 @@ private:
         auto me = weak();
         tween->onComplete([me, i] {
             if (auto self = std::static_pointer_cast<DropIdleAnimation>(me.lock())) self->swing(i + 1);
-        });
+        }, _calls);
     }
     void wiped() {
         if (_bubbles) _bubbles->stop();

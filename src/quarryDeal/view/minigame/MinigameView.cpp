@@ -25,6 +25,8 @@
 #include "quarryDeal/view/minigame/BoardList.h"
 #include "quarryDeal/view/minigame/FinishGameAnimation.h"
 #include "quarryDeal/view/minigame/SpawningCardsAnimation.h"
+#include "quarryDeal/view/minigame/BoardClock.h"
+#include "quarryDeal/view/AssetPictures.h"
 
 namespace quarryDeal::view {
 
@@ -45,21 +47,17 @@ namespace T = platform::anim::Transitions;
 namespace {
 
 constexpr const char* LOG = "minigameView";
-constexpr double DEG = std::numbers::pi / 180.0;
+using board::DEG;
 // The clock never fires a call of zero delay; this is the shortest that
 // still waits for its next advance.
 constexpr double SHORTEST_DELAY_S = 1e-9;
 
-const std::shared_ptr<platform::anim::Juggler>& clock() { return manager::JugglerManager::instance().minigame(); }
+using board::clock;
 
 double scale() { return config::GlobalConfig::SCALE_FACTOR; }
 
-platform::display::TexturePtr texture(const std::string& name, const std::string& group = "") {
-    return manager::MainAssetManager::instance().getTexture(name, group);
-}
-
 DisplayObjectPtr imageOf(const std::string& name, const std::string& group = "") {
-    if (auto t = texture(name, group)) return std::make_shared<Image>(t);
+    if (auto t = assetTexture(name, group)) return std::make_shared<Image>(t);
     return nullptr;
 }
 
@@ -90,7 +88,7 @@ MinigameView::MinigameView() = default;
 // clean() takes the motions off.
 MinigameView::~MinigameView() { _lifetime.reset(); }
 
-void MinigameView::later(std::function<void()> fn) { clock()->delayedCall(std::move(fn), SHORTEST_DELAY_S, &_lifetime); }
+void MinigameView::later(std::function<void()> fn) { clock()->delayedCall(std::move(fn), SHORTEST_DELAY_S, _lifetime); }
 
 // ------------------------------------------------------------- the scene
 
@@ -143,7 +141,7 @@ void MinigameView::createView() {
         platform::Log::error(LOG, "the layout \"minigameScene\" is missing; the board shows without it");
         _scene = std::make_shared<Sprite>();
     }
-    _background = std::make_shared<Image>(texture(BACKGROUND));
+    _background = std::make_shared<Image>(assetTexture(BACKGROUND));
     _background->setTouchable(false);
     _background->setX(DESIGN_WIDTH / 2 - _background->width() / 2);
     addChild(_background);
@@ -337,7 +335,7 @@ void MinigameView::initCardsView(const model::CardList& board, const CardPtr& ha
             // The deal is still dispatching: free it once this turn of the clock is over.
             auto finished = std::move(_deal);
             finished->clean();
-            clock()->delayedCall([finished] {}, SHORTEST_DELAY_S);
+            clock()->delayedCall([finished] {}, SHORTEST_DELAY_S, platform::Lifetime::wholeRun());
             dispatchEventWith(BOARD_READY);
         },
         _lifetime);
@@ -489,7 +487,7 @@ void MinigameView::moveCardFromDeckToHand(const CardPtr& card) {
         v->reset();
         updateHand(v);
         setTouchable(true);
-    });
+    }, _lifetime);
 }
 
 void MinigameView::animateFlyingCardFromBoardToHand(const CardViewPtr& given) {
@@ -510,7 +508,8 @@ void MinigameView::animateFlyingCardFromBoardToHand(const CardViewPtr& given) {
     auto flight = clock()->tween(view->view(), BOARD_TO_HAND_S, {{"x", hand.x}, {"y", hand.y}, {"rotation", 0.0}},
                                  T::easeInOut);
     // The flight holds the card: the board list has let it go.
-    flight->onComplete([this, view] { dispatchEventWith(BOARD_CARD_TO_HAND_ANIMATION_COMPLETED, false, viewData(view)); });
+    flight->onComplete([this, view] { dispatchEventWith(BOARD_CARD_TO_HAND_ANIMATION_COMPLETED, false, viewData(view)); },
+                       _lifetime);
 }
 
 void MinigameView::animateFlyingCardFromJockerToHand(const CardViewPtr& given) {
@@ -535,7 +534,7 @@ void MinigameView::animateFlyingCardFromJockerToHand(const CardViewPtr& given) {
         if (_jockerButton) _jockerButton->setTouchable(true);
         if (_boards) _boards->setTouchable(true);
         dispatchEventWith(UNLOCK_INTERFACE);
-    });
+    }, _lifetime);
 }
 
 void MinigameView::animateRemovingCard(const CardViewPtr& given) {
@@ -553,7 +552,7 @@ void MinigameView::removeCardFromHand(const CardPtr&, const CardPtr& newHand) {
     _hand->addChild(burnt->view());
     auto fall = clock()->tween(burnt->view(), HAND_BURN_S,
                                {{"rotation", HAND_BURN_ANGLE_DEG * DEG}, {"y", burnt->view()->y() + HAND_BURN_DROP}});
-    fall->onComplete([burnt] { burnt->clean(); });
+    fall->onComplete([burnt] { burnt->clean(); }, _lifetime);
 }
 
 void MinigameView::flipCardView(const CardViewPtr& view) {
@@ -696,7 +695,7 @@ void MinigameView::slide(const ButtonPtr& button, double toY, double delay, plat
     clock()->removeTweens(button.get());
     auto tween = clock()->tween(button, END_BUTTON_SLIDE_S, {{"y", toY}}, ease);
     tween->setDelay(delay);
-    if (done) tween->onComplete(std::move(done));
+    if (done) tween->onComplete(std::move(done), _lifetime);
 }
 
 void MinigameView::showEndGameButtons(bool show) {
@@ -751,7 +750,7 @@ void MinigameView::showEndGameAnimation(const model::CardList& deck, const model
         [this](platform::Event&) {
             auto finished = std::move(_finish);
             finished->clean();
-            clock()->delayedCall([finished] {}, SHORTEST_DELAY_S);
+            clock()->delayedCall([finished] {}, SHORTEST_DELAY_S, platform::Lifetime::wholeRun());
             dispatchEventWith(END_GAME_ANIMATION_COMPLETE);
         },
         _lifetime);

@@ -8,6 +8,7 @@
 #include "quarryDeal/config/SceneNames.h"
 #include "quarryDeal/manager/JugglerManager.h"
 #include "quarryDeal/model/Card.h"
+#include "quarryDeal/view/minigame/BoardClock.h"
 
 namespace quarryDeal::view {
 
@@ -25,9 +26,7 @@ SpawningCardsAnimation::~SpawningCardsAnimation() {
     for (const auto& t : _tweens) t->stop();
 }
 
-const std::shared_ptr<platform::anim::Juggler>& SpawningCardsAnimation::clock() {
-    return manager::JugglerManager::instance().minigame();
-}
+const std::shared_ptr<platform::anim::Juggler>& SpawningCardsAnimation::clock() { return board::clock(); }
 
 void SpawningCardsAnimation::spawn(const std::vector<CardViewRef>& cards) {
     _cards = cards;
@@ -51,8 +50,8 @@ void SpawningCardsAnimation::createTween(const CardViewRef& view, std::size_t i)
     std::weak_ptr<CardView> weak = view;
     tween->onStart([this, weak] {
         if (auto v = weak.lock()) cardStarted(v);
-    });
-    tween->onComplete([this] { cardFinished(); });
+    }, _lifetime);
+    tween->onComplete([this] { cardFinished(); }, _lifetime);
     keep(tween);
 }
 
@@ -72,6 +71,7 @@ void SpawningCardsAnimation::clean() {
         clock()->remove(t.get());
     }
     _tweens.clear();
+    _lifetime.reset();
     _cards.clear();
     _start = {};
     removeEventListeners();
@@ -89,16 +89,16 @@ void FinishSpawningAnimation::createTween(const CardViewRef& view, std::size_t i
     std::weak_ptr<CardView> weak = view;
     tween->onStart([this, weak] {
         if (auto v = weak.lock()) cardStarted(v);
-    });
+    }, _lifetime);
     tween->onComplete([this, weak] {
         auto v = weak.lock();
         if (!v || !v->view()) return cardFinished();
         dispatchEventWith(SINGLE_CARD_ANIMATION_COMPLETE, false, viewData(v));
         if (!v->view()) return cardFinished();
         auto fade = clock()->tween(v->view(), FADE_S, {{"alpha", 0.0}}, easeOutBack);
-        fade->onComplete([this] { cardFinished(); });
+        fade->onComplete([this] { cardFinished(); }, _lifetime);
         keep(fade);
-    });
+    }, _lifetime);
     keep(tween);
 }
 

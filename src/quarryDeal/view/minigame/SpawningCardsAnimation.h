@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Lifetime.h"
 #include "platform/anim/Juggler.h"
 #include "platform/display/Geometry.h"
 #include "platform/events/EventDispatcher.h"
@@ -62,6 +63,8 @@ protected:
     static const std::shared_ptr<platform::anim::Juggler>& clock();
 
     platform::display::Point _start;
+    // The motions' callbacks; reset by clean.
+    platform::Lifetime _lifetime;
 
 private:
     std::vector<CardViewRef> _cards;

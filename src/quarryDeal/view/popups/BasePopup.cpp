@@ -159,10 +159,10 @@ void BasePopup::show() {
         auto tween = clock->tween(_content, SHOW_DURATION, {{"y", 0.0}}, platform::anim::Transitions::easeOutElastic);
         tween->onComplete([weak] {
             if (auto popup = weak.lock()) popup->onSlideEnded(true);
-        });
+        }, _lifetime);
         _slide = tween;
     } else {
-        _slide = clock->delayedCall([this] { onSlideEnded(true); }, SHOW_DURATION, &_lifetime);
+        _slide = clock->delayedCall([this] { onSlideEnded(true); }, SHOW_DURATION, _lifetime);
     }
 }
 
@@ -179,10 +179,10 @@ void BasePopup::hide() {
                                   platform::anim::Transitions::easeInBack);
         tween->onComplete([weak] {
             if (auto popup = weak.lock()) popup->onSlideEnded(false);
-        });
+        }, _lifetime);
         _slide = tween;
     } else {
-        _slide = clock->delayedCall([this] { onSlideEnded(false); }, HIDE_DURATION, &_lifetime);
+        _slide = clock->delayedCall([this] { onSlideEnded(false); }, HIDE_DURATION, _lifetime);
     }
 }
 
@@ -299,7 +299,7 @@ void BasePopup::scheduleDisposal() {
         dispose();
         return;
     }
-    platform::app::Application::instance().callLater([keep] { keep->dispose(); });
+    platform::app::Application::instance().callLater([keep] { keep->dispose(); }, platform::Lifetime::wholeRun());
 }
 
 void BasePopup::dispose() {

@@ -204,12 +204,12 @@ void MinigameOutroPopup::startSequence() {
                 std::weak_ptr<platform::display::DisplayObject> weak = coin;
                 grow->onComplete([this, weak, sx, sy] {
                     if (auto c = weak.lock()) rootClock()->tween(c, 0.2, {{"scaleX", sx}, {"scaleY", sy}});
-                });
+                }, _sequence);
                 rootClock()->add(grow);
             }
             tellBalance();
         },
-        k, &_sequence);
+        k, _sequence);
 }
 
 void MinigameOutroPopup::lightStar(int slot, int k) {
@@ -232,7 +232,7 @@ void MinigameOutroPopup::lightStar(int slot, int k) {
             .group(controller::MinigameController::SOUNDS_GROUP)
             .group(config::SceneNames::MINIGAME)
             .play(sound);
-    });
+    }, _sequence);
     rootClock()->add(grow);
     burstAt(*star, k);
 }
@@ -262,7 +262,7 @@ void MinigameOutroPopup::burstAt(const platform::display::DisplayObject& star, i
         [weak] {
             if (auto system = weak.lock()) system->start(STAR_BURST_EMIT_S);
         },
-        k * STAR_DURATION, &_sequence);
+        k * STAR_DURATION, _sequence);
 }
 
 void MinigameOutroPopup::roll(Counter c, double to, double delay) {
@@ -278,9 +278,9 @@ void MinigameOutroPopup::roll(Counter c, double to, double delay) {
                     ++*step;
                     if (auto f = weak.lock()) f->setText(whole(to * *step / steps));
                 },
-                COUNTER_STEP, steps, &_sequence);
+                COUNTER_STEP, steps, _sequence);
         },
-        delay * STAR_DURATION, &_sequence);
+        delay * STAR_DURATION, _sequence);
 }
 
 void MinigameOutroPopup::tellBalance() const {

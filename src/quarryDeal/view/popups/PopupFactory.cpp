@@ -88,7 +88,7 @@ PopupFactory::Maker PopupFactory::builtInMaker(const std::string& name) {
         return makerOf<AdPopup>();
 #endif
     }
-    // Stand-ins until the popup classes of the later parts take their places.
+    // A name without a popup class of its own shows its layout.
     for (const auto& known : popupNames())
         if (known == name) return standIn(name);
     return nullptr;

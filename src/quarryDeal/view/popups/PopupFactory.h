@@ -1,13 +1,10 @@
 // Makes popups by their name (the values of PopupNames) and hands them to
 // the popup layers.
 //
-// Every name of PopupNames has a maker. The error, maintenance and
-// advertisement popups are built here; the popups whose classes belong to
-// later parts of the game (the level flow, the map, the shop, the social
-// popups) are stand-ins that show their layout and end with "close", until
-// their makers are put into the table in PopupFactory.cpp (or registered
-// with registerPopup). The advertisement popup is not made in the release
-// build.
+// Every name of PopupNames has a maker, in the table of PopupFactory.cpp
+// (or registered with registerPopup). A name whose popup class does not
+// exist yet gets a StandInPopup, which shows the popup's layout and ends
+// with "close". The advertisement popup is not made in the release build.
 #pragma once
 
 #include <functional>
