@@ -65,7 +65,7 @@ Handle FilePictureSource::fetch(const std::string& url, const PictureLimits& lim
             const bool ok = !file.empty() && in && !body.empty() && body.size() <= cap;
             done(ok, ok ? body : std::string());
         },
-        &owner);
+        owner);
     return handle;
 }
 
@@ -102,7 +102,7 @@ Handle PictureLoader::load(const std::string& url, const Lifetime& owner, Loaded
     };
     if (!isHttps(url)) {
         Log::warn(LOG, "a picture address that is not https is not fetched");
-        app::Application::instance().callLater(fail, &owner);
+        app::Application::instance().callLater(fail, owner);
         return 0;
     }
     dropOrphans();

@@ -233,7 +233,7 @@ void TimelinePlayer::convert(std::shared_ptr<const std::vector<std::uint8_t>> by
             clip->play();
             done(clip, "");
         },
-        &owner);
+        owner);
 }
 
 }  // namespace platform::timeline

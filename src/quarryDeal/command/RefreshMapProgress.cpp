@@ -88,7 +88,7 @@ void RefreshMapProgress::openMapLater(const std::string& area) {
             event::GameEventDispatcher::instance().executeChangeSceneCommand(config::SceneNames::MAP_SCENE, {},
                                                                              Value::object({{"currentCountry", to}}));
         },
-        &_lifetime);
+        _lifetime);
 }
 
 void RefreshMapProgress::dropAnswered() {

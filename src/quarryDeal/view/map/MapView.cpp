@@ -370,7 +370,7 @@ std::shared_ptr<model::Player> MapView::prepareCountryMap(const std::shared_ptr<
         _book->addChild(_page);
         if (_old.left) _book->addChild(_old.left);
         if (_old.right) _book->addChild(_old.right);
-        rootClock()->delayedCall([this] { startTurn(); }, 0.001, &_lifetime);
+        rootClock()->delayedCall([this] { startTurn(); }, 0.001, _lifetime);
     } else {
         _book->addChild(_page);
         brambleOnTop();
@@ -440,7 +440,7 @@ void MapView::startTurn() {
     turningIn->setRotationY(-sign * PI);
     fadingIn->setAlpha(FADED_ALPHA);
 
-    auto tween = std::make_shared<platform::anim::Tween>(TURN_SECONDS, platform::anim::Transitions::linear, &_lifetime);
+    auto tween = std::make_shared<platform::anim::Tween>(TURN_SECONDS, platform::anim::Transitions::linear, _lifetime);
     tween->onUpdate([raw = tween.get(), fadingIn, turningIn, turningAway, fadingOut, sign] {
         const double p = std::clamp(raw->progress(), 0.0, 1.0);
         fadingIn->setAlpha(FADED_ALPHA + (1 - FADED_ALPHA) * std::min(1.0, p / FADE_IN_SHARE));
@@ -448,8 +448,8 @@ void MapView::startTurn() {
         turningAway->setAlpha(1 - (1 - FADED_ALPHA) * p);
         fadingOut->setAlpha(1 - (1 - FADED_ALPHA) * p);
         turningIn->setRotationY(-sign * PI * (1 - p));
-    });
-    tween->onComplete([this] { endTurn(); });
+    }, _lifetime);
+    tween->onComplete([this] { endTurn(); }, _lifetime);
     rootClock()->add(tween);
 }
 
