@@ -20,6 +20,7 @@
 #include "quarryDeal/controller/MinigameController.h"
 #include "quarryDeal/manager/GameManager.h"
 #include "quarryDeal/manager/SupportMobileManager.h"
+#include "quarryDeal/manager/TutorialManager.h"
 #include "quarryDeal/view/map/MapView.h"
 #include "quarryDeal/view/minigame/MinigameView.h"
 
@@ -131,6 +132,8 @@ bool MainMobile::preparePlatform(const platform::app::Options& options, bool hea
     quarryDeal::controller::MinigameController::services().makeView = [] {
         return std::make_shared<quarryDeal::view::MinigameView>();
     };
+    // ... and run the tutorial of the levels that have one.
+    quarryDeal::controller::MinigameController::services().tutorial = quarryDeal::manager::TutorialManager::shared();
     // The map shows its book.
     quarryDeal::controller::MapController::services().makeView = [] {
         return std::make_shared<quarryDeal::view::MapView>();

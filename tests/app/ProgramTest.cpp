@@ -187,6 +187,24 @@ TEST_F(HostTest, ScriptedBackgroundReachesTheApplicationAndItsClocksStandStill) 
     EXPECT_NEAR(host.elapsedSeconds(), 21.0, 0.05);
 }
 
+TEST_F(HostTest, ExitEndsTheLoopAfterItsTurnAsClosingTheWindowDoes) {
+    Options o;
+    o.headless = true;
+    o.width = 160;
+    o.height = 120;
+    o.runSeconds = 30;
+    Host host(o);
+    std::string error;
+    ASSERT_TRUE(host.init(error)) << error;
+    host.setScript(parseInputScript("wait 1\nkey back\nwait 5\n"));
+    Application& app = Application::instance();
+    platform::Lifetime owner;
+    app.addEventListener(Application::BACK_KEY, [&](platform::Event&) { app.exit(); }, owner);
+    EXPECT_EQ(host.run(), 0);
+    EXPECT_TRUE(app.exitRequested());
+    EXPECT_NEAR(host.elapsedSeconds(), 1.0, 0.05) << "not the script's end nor the run time";
+}
+
 TEST(ProgramWindow, RenderTestSceneUnderAVirtualXServer) {
     if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0)
         GTEST_SKIP() << "xvfb-run is not installed (Debian package xvfb): the window test is skipped";

@@ -14,12 +14,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The level's second face-up card from the right of four: its slot lies at
-// (437, 250) in design units, times 1.28 on the board, shifted right by
+// The level is dealt from the tutorial's fixed deal: the hand card is a 2
+// and the front row runs 3 to 8 from the left. The 3's slot lies at
+// (212, 250) in design units, times 1.28 on the board, shifted right by
 // twice (1365 - 1024) / 4 on the 1365-unit stage, so its centre is at about
-// (730, 320). With seed 1 it is the ten of spades over the nine in the hand.
-constexpr const char* TAP = "tap 730 330";
-constexpr const char* PLAYED = "board card 10 of PIK goes to the hand";
+// (442, 320). Its suit is the shuffle's.
+constexpr const char* TAP = "tap 442 330";
+constexpr const char* PLAYED = "board card 3 of ";
 
 TEST(BoardRun, ATapOnAPlayableCardOfTheFirstLevelPlaysItToTheHand) {
     const fs::path dir = fs::path(QD_TEST_ARTIFACTS_DIR) / "e2e" / "board-tap";

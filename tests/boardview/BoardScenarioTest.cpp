@@ -42,4 +42,38 @@ TEST_F(BoardViewTest, FixtureLevelPlaysByTapsToItsEnd) {
     EXPECT_EQ(popups.back().first, controller->gameWon() ? "minigameOutroPopup" : "failPopup");
 }
 
+// A deck tap made while a freed card is still turning shakes that card (it
+// was a missed move); the turn still ends and the card takes taps again.
+TEST_F(BoardViewTest, AShakeDuringAFlipLeavesTheCardPlayable) {
+    record({IMinigameView::BOARD_CARD_SELECTED});
+    // Slot 1 (a six) lies on the face-down five of slot 0; the hand is a seven
+    // and the deck's first card a four.
+    LevelSpec spec{.slots = {{300, 200, false}, {320, 210}, {700, 200}}, .deckCards = 5};
+    startReal(spec, {R5, R6, K, R7, R4});
+    dealt = controller->board();
+    const auto turning = board->boardViewOf(dealt[0]);
+    ASSERT_TRUE(turning->isBackVisible());
+
+    tapAt(centreOf(*board->boardViewOf(dealt[1])));
+    run(CardView::FLIP_HALF_S + 0.12);  // the taken card has landed; the five is past edge-on
+    ASSERT_EQ(board->handCardView()->cardReference(), dealt[1]);
+    ASSERT_LT(turning->view()->scaleX(), 1.0) << "still turning";
+    tapAt(centreOf(*board->deckButton()));
+    ASSERT_EQ(controller->handCard()->cardId, static_cast<unsigned>(R4)) << "the deck was drawn";
+    run(0.05);
+    ASSERT_LT(turning->view()->scaleX(), 1.0) << "still turning";
+    EXPECT_NE(turning->view()->rotation(), dealt[0]->rotation()) << "the missed five is shaken";
+
+    run(1.0);
+    EXPECT_FALSE(turning->isBackVisible());
+    EXPECT_DOUBLE_EQ(turning->view()->scaleX(), 1.0);
+    EXPECT_DOUBLE_EQ(turning->view()->rotation(), dealt[0]->rotation());
+    EXPECT_TRUE(turning->view()->touchable());
+    events.clear();
+    tapAt(centreOf(*turning));
+    EXPECT_EQ(count(IMinigameView::BOARD_CARD_SELECTED), 1u);
+    run(0.6);
+    EXPECT_EQ(controller->handCard(), dealt[0]) << "the five goes on the four";
+}
+
 }  // namespace boardview_test

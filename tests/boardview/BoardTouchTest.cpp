@@ -85,4 +85,30 @@ TEST_F(BoardViewTest, TheDeckTakesTapsOnlyWhileItHoldsCardsAndIsEnabled) {
     EXPECT_TRUE(board->jockerCounter()->visible());
 }
 
+// A taken card lets go of its hover and up events on its way to the hand; put
+// back by an undo it hears all of its touches again, each once.
+TEST_F(BoardViewTest, AnUndoneCardTakesItsTouchesAgain) {
+    record({IMinigameView::BOARD_CARD_SELECTED, IMinigameView::BOARD_CARD_HOVERED, IMinigameView::BOARD_CARD_UP});
+    const auto cards = cardsAt({{300, 200}, {700, 200}});
+    deal(cards);
+    auto taken = board->boardViewOf(cards[0]);
+    const Point at = centreOf(*taken);
+    board->animateFlyingCardFromBoardToHand(taken);
+    run(0.4);
+    board->updateHand(taken);
+    ASSERT_EQ(board->pudBoardCardBack(cards[0], std::make_shared<Card>(Q, 3)), taken);
+    events.clear();
+
+    touch(TouchPhase::Hover, at, 0);
+    EXPECT_EQ(count(IMinigameView::BOARD_CARD_HOVERED), 1u);
+    touch(TouchPhase::Hover, at + Point(400, 300), 0);
+    events.clear();
+    touch(TouchPhase::Began, at);
+    touch(TouchPhase::Moved, at + Point(0, 300));
+    touch(TouchPhase::Ended, at + Point(0, 300));
+    EXPECT_GE(count(IMinigameView::BOARD_CARD_UP), 1u);
+    tapAt(at);
+    EXPECT_EQ(count(IMinigameView::BOARD_CARD_SELECTED), 1u);
+}
+
 }  // namespace boardview_test

@@ -10,11 +10,14 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/core/Value.h"
@@ -35,12 +38,18 @@ struct GameOutcome {
     bool has(const std::string& text) const { return output.find(text) != std::string::npos; }
 };
 
-// Runs the program with `args`, its output (both streams) into a file, with
+struct Spawned {
+    pid_t pid = -1;
+    std::string log;
+};
+
+// Starts the program with `args`, its output (both streams) into a file, with
 // `extraEnv` ("NAME=value") added to the environment.
-GameOutcome runGame(const std::string& name, const std::vector<std::string>& args,
-            const std::vector<std::string>& extraEnv = {}) {
+Spawned spawnGame(const std::string& name, const std::vector<std::string>& args,
+                  const std::vector<std::string>& extraEnv = {}) {
     fs::create_directories(ARTIFACTS);
-    const fs::path log = ARTIFACTS / (name + ".log");
+    Spawned spawned;
+    spawned.log = (ARTIFACTS / (name + ".log")).string();
     std::vector<std::string> words = {QD_PROGRAM_PATH};
     words.insert(words.end(), args.begin(), args.end());
     std::vector<char*> argv;
@@ -54,21 +63,31 @@ GameOutcome runGame(const std::string& name, const std::vector<std::string>& arg
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, 1, spawned.log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_adddup2(&actions, 1, 2);
-    pid_t pid = -1;
+    if (posix_spawn(&spawned.pid, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0) spawned.pid = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    return spawned;
+}
+
+// Waits for a spawned program to end.
+GameOutcome finishGame(const Spawned& spawned) {
     GameOutcome run;
-    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) == 0) {
+    if (spawned.pid > 0) {
         int status = 0;
-        ::waitpid(pid, &status, 0);
+        ::waitpid(spawned.pid, &status, 0);
         run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     }
-    posix_spawn_file_actions_destroy(&actions);
-    std::ifstream in(log);
+    std::ifstream in(spawned.log);
     std::stringstream text;
     text << in.rdbuf();
     run.output = text.str();
     return run;
+}
+
+GameOutcome runGame(const std::string& name, const std::vector<std::string>& args,
+                    const std::vector<std::string>& extraEnv = {}) {
+    return finishGame(spawnGame(name, args, extraEnv));
 }
 
 Value readJson(const fs::path& file) {
@@ -167,20 +186,28 @@ int firstSeq(const Value& log, const std::string& name) {
     return entries.empty() ? -1 : static_cast<int>(entries.front().get("seq").asInt());
 }
 
+bool startServer(qdtest::TestServer& server, std::string& error) {
+    qdtest::TestServer::Options options;
+    options.script = qdtest::TestServer::defaultScript();
+    return server.start(options, error);
+}
+
+// The scripted Facebook of a logged-in player, written to `file`.
+fs::path loggedInFacebook(const std::string& file) {
+    return writeFile(ARTIFACTS / file,
+                     R"({"supported": true, "loggedIn": true, "user": {"id": "100001", "accessToken": "fb-token-e2e"},
+            "profile": {"id": "100001", "name": "Eve Tester", "gender": "female", "locale": "en_US"},
+            "grantedPermissions": ["public_profile", "user_friends", "publish_actions"]})");
+}
+
 TEST(GameRun, ALoggedInPlayerPlaysAgainstTheServerAndFallsBackToTheDeviceWhileTheNetworkIsGone) {
     if (auto missing = qdtest::TestServer::missingTools(); !missing.empty()) GTEST_SKIP() << missing;
     qdtest::TestServer server;
     std::string error;
-    qdtest::TestServer::Options options;
-    options.script = qdtest::TestServer::defaultScript();
-    ASSERT_TRUE(server.start(options, error)) << error;
+    ASSERT_TRUE(startServer(server, error)) << error;
 
     const fs::path data = freshFolder("server-data");
-    const fs::path facebook = writeFile(
-        ARTIFACTS / "facebook.json",
-        R"({"supported": true, "loggedIn": true, "user": {"id": "100001", "accessToken": "fb-token-e2e"},
-            "profile": {"id": "100001", "name": "Eve Tester", "gender": "female", "locale": "en_US"},
-            "grantedPermissions": ["public_profile", "user_friends", "publish_actions"]})");
+    const fs::path facebook = loggedInFacebook("facebook.json");
     // The console opens with its access character; its commands are typed.
     const fs::path script = writeFile(ARTIFACTS / "network-drop.txt",
                                       "wait 3\ntype `\ntype network off\nkey enter\nwait 1\n"
@@ -238,6 +265,79 @@ TEST(GameRun, ALoggedInPlayerPlaysAgainstTheServerAndFallsBackToTheDeviceWhileTh
     EXPECT_EQ(server.state().get("sessions").asInt(), 1) << "one session, refreshed, not opened again";
     EXPECT_TRUE(mergeEntry.get("payload").get("llm").has("tZo")) << mergeEntry.toJsonText();
     EXPECT_EQ(mergeEntry.get("payload").get("hcm").asInt(), 105) << "the gold added offline is the device's";
+}
+
+TEST(GameRun, ALevelWonWhileTheServerDropsEveryReplyIsOnTheMapAtOnceSurvivesARestartAndReachesTheServerOnce) {
+    if (auto missing = qdtest::TestServer::missingTools(); !missing.empty()) GTEST_SKIP() << missing;
+    qdtest::TestServer server;
+    std::string error;
+    ASSERT_TRUE(startServer(server, error)) << error;
+
+    const fs::path data = freshFolder("drop-data");
+    const fs::path facebook = loggedInFacebook("facebook-drop.json");
+    const fs::path mapShot = ARTIFACTS / "drop-map.png";
+    const fs::path restartShot = ARTIFACTS / "drop-map-after-restart.png";
+    fs::remove(mapShot);
+    fs::remove(restartShot);
+    const std::vector<std::string> common = {"--headless", "--size", "1365x768", "--data-dir", data.string(),
+                                             "--language", "en", "--seed", "5", "--device-time-ms",
+                                             "1700000000000", "--facebook", "fake:" + facebook.string(),
+                                             "--run-seconds", "1"};
+    const std::vector<std::string> env = {"QD_API_URL=" + server.apiUrl(), "QD_CA_FILE=" + server.caFile()};
+
+    // The first level is won through the console and its outro closed, while
+    // the server drops every reply for a minute from the level's start on.
+    const fs::path script = writeFile(ARTIFACTS / "drop-win.txt",
+                                      "wait 8\ntype `\ntype endGameWithStars win 3\nkey enter\nwait 6\n"
+                                      "tap 1097 41\nwait 16\ntype `\nwait 1\nscreenshot " + mapShot.string() + "\n");
+    auto args = common;
+    args.insert(args.end(), {"--script", script.string()});
+    const Spawned spawned = spawnGame("drop-win", args, env);
+    ASSERT_GT(spawned.pid, 0);
+    auto started = [&] { return !logged(server.requestLog(), "StartLevel").empty(); };
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    while (!started() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    const auto windowEnd = std::chrono::steady_clock::now() + std::chrono::seconds(61);
+    const bool windowOpened = started() &&
+                              server.control(Value::object({{"cmd", "fault"}, {"drop", true}, {"seconds", 60}}));
+    GameOutcome won = finishGame(spawned);
+    ASSERT_TRUE(windowOpened) << won.output;
+    ASSERT_EQ(won.exitCode, 0) << won.output;
+    const auto level = won.output.find("scene: minigameScene area1 level_1");
+    ASSERT_NE(level, std::string::npos) << won.output;
+    EXPECT_NE(won.output.find("map: 3 of", level), std::string::npos)
+        << "the map shows the won level's stars at once\n" << won.output;
+    const auto finishes = logged(server.requestLog(), "LevelFinished");
+    ASSERT_FALSE(finishes.empty());
+    EXPECT_FALSE(finishes.front().get("fault").isNull()) << "won while the server dropped its replies";
+    const Value kept = readJson(data / "gameProgress.json");
+    EXPECT_EQ(kept.get("x_countries").get("area1").get("level_1").get("x_progress").get("sT"),
+              Value::array({1, 1, 1}));
+
+    // Started again once the server answers: the won level is still there,
+    // and the server has it once.
+    std::this_thread::sleep_until(windowEnd);
+    const fs::path again = writeFile(ARTIFACTS / "drop-restart.txt", "wait 6\nscreenshot " + restartShot.string() + "\n");
+    args = common;
+    args.insert(args.end(), {"--script", again.string()});
+    GameOutcome restarted = runGame("drop-restart", args, env);
+    ASSERT_EQ(restarted.exitCode, 0) << restarted.output;
+    EXPECT_TRUE(restarted.has("map: 3 of")) << restarted.output;
+    EXPECT_FALSE(restarted.has("scene: minigameScene")) << "no longer a new player: the map opens";
+    const Value progress = readJson(data / "gameProgress.json");
+    EXPECT_EQ(progress.get("x_countries").get("area1").get("level_1").get("x_progress").get("sT"),
+              Value::array({1, 1, 1}));
+    EXPECT_EQ(readJson(data / "purchasedItems.json").get("results"), Value::array()) << "delivered";
+
+    const Value onServer = server.state().get("player").get("x_countries").get("area1").get("level_1");
+    EXPECT_EQ(onServer.get("x_progress").get("sT"), Value::array({1, 1, 1})) << onServer.toJsonText();
+    EXPECT_EQ(onServer.get("x_progress").get("ctr").asInt(), 1) << "counted once";
+    const Value log = server.requestLog();
+    std::map<std::string, int> applied;
+    for (const auto& entry : *log.arrayPtr())
+        if (entry.get("applied").asBool()) ++applied[entry.get("request_id").asString()];
+    for (const auto& [id, times] : applied) EXPECT_EQ(times, 1) << "request " << id << " applied twice";
 }
 
 }  // namespace

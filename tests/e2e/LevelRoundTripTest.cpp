@@ -1,7 +1,11 @@
 // End to end, headless and offline on a fresh data folder: a new player's
 // first level is ended through the debug console, the won level's popup is
-// closed with a tap and the game goes back to the map; and the life spent on
-// that first level comes back after the refill period.
+// closed with a tap and the game goes back to the map; the life spent on
+// that first level comes back after the refill period; and a new player who
+// plays the first level by its tutorial's hints wins it, with a screenshot
+// of each of its steps.
+#include <SDL.h>
+#include <SDL_image.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -164,6 +168,70 @@ TEST(MapRun, AReturningPlayerTurnsThePagesAndLeavesALevelIntroWithoutSpendingALi
     EXPECT_EQ(storedProgress("map").get("e").asInt(), 5) << "the lives as they were";
     for (const char* shot : {"area9", "area5", "area1", "turn", "area2", "intro", "closed"})
         EXPECT_TRUE(fs::exists(fs::path(shots) / (std::string(shot) + ".png"))) << shot;
+}
+
+// The colour of one pixel of a screenshot as 0xRRGGBB, or -1.
+long pixelAt(const fs::path& png, int x, int y) {
+    SDL_Surface* loaded = IMG_Load(png.c_str());
+    if (!loaded) return -1;
+    SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(loaded);
+    if (!s) return -1;
+    const Uint32 p = static_cast<Uint32*>(s->pixels)[y * (s->pitch / 4) + x];
+    SDL_FreeSurface(s);
+    return static_cast<long>(p & 0xFFFFFF);
+}
+
+bool near(long colour, long expected, int tolerance = 24) {
+    if (colour < 0) return false;
+    for (int shift : {16, 8, 0})
+        if (std::abs(static_cast<int>((colour >> shift) & 0xFF) - static_cast<int>((expected >> shift) & 0xFF)) >
+            tolerance)
+            return false;
+    return true;
+}
+
+TEST(LevelRoundTrip, ANewPlayerWinsTheFirstLevelByFollowingItsTutorial) {
+    // The first level's fixed deal: a back row A K A 2 J Q 10 face down under
+    // a front row 3 to 8, the hand card 2, then a 9 on the deck. Card centres
+    // on the 1365-unit stage are 170.5 + 1.28 x and 1.28 y of their design
+    // places: the front row at x 212 + 75 i, y 250; the back row at
+    // x 175 + 75 i, y 200 (tapped low, below the guide's cloud); the deck at
+    // (618, 702). Each tap waits for the card's flight.
+    const fs::path shots = OUT / "tutorial";
+    fs::create_directories(shots);
+    auto shot = [&](const char* name) { return "screenshot " + (shots / name).string() + "\n"; };
+    std::string script = "wait 6\n" + shot("level1_intro.png");
+    for (int i = 0; i < 6; ++i) script += "tap " + std::to_string(442 + 96 * i) + " 320\nwait 0.8\n";
+    script += "wait 0.3\n" + shot("level1_deck.png") + "tap 618 702\nwait 4\n" + shot("level1_end.png");
+    // 10, J, Q, K, A, 2, A: each the card the hint points at.
+    for (int slot : {6, 4, 5, 1, 0, 3, 2}) script += "tap " + std::to_string(395 + 96 * slot) + " 305\nwait 0.8\n";
+    script += "wait 1\n" + shot("level1_won.png");
+    const Played run = play("tutorial", script, 1);
+    ASSERT_EQ(run.exitCode, 0) << run.log;
+
+    const auto intro = run.at("step FirstLevelIntroStep of area1_level_1");
+    const auto deck = run.at("step FirstLevelDeckStep of area1_level_1");
+    const auto end = run.at("step FirstLevelEndStep of area1_level_1");
+    ASSERT_NE(intro, std::string::npos) << run.log;
+    ASSERT_NE(deck, std::string::npos) << "a run of six ends the intro";
+    ASSERT_NE(end, std::string::npos) << "the draw ends the deck step";
+    EXPECT_LT(intro, deck);
+    EXPECT_LT(deck, end);
+    const Value progress = storedProgress("tutorial");
+    EXPECT_EQ(progress.get("x_countries").get("area1").get("level_1").get("x_progress").get("sT").at(0).asInt(), 1)
+        << "the level is won";
+
+    // As the player sees it: the guide's cloud over the top left of the
+    // board; the cat's face below left of the 3 (its place: 1.28 times the
+    // 3's place less the figure's 140-unit width / 1.2 and plus its
+    // 172-unit height with the arrow), then over the deck pointing down.
+    const long CLOUD = 0xFFFDF4, CAT = 0xF0A050;
+    EXPECT_TRUE(near(pixelAt(shots / "level1_intro.png", 400, 175), CLOUD));
+    EXPECT_TRUE(near(pixelAt(shots / "level1_intro.png", 293, 540), CAT));
+    EXPECT_TRUE(near(pixelAt(shots / "level1_deck.png", 618, 512), CAT));
+    EXPECT_FALSE(near(pixelAt(shots / "level1_deck.png", 293, 540), CAT)) << "the hint moved";
+    EXPECT_TRUE(near(pixelAt(shots / "level1_end.png", 400, 175), CLOUD));
 }
 
 }  // namespace

@@ -102,7 +102,10 @@ TEST_F(LevelPopupsTest, CompletedShareWithoutFacebookClosesAndAsksTheMapToOfferT
     GlobalConfig::askFBConnect = false;
     auto popup = open(PopupNames::COMPLETED_POPUP);
     ASSERT_TRUE(popup && popup->okButton());
+    const int normal = platform::app::Application::instance().normalDisplayRequests();
     tapAndSettle(*popup->okButton());
+    EXPECT_EQ(platform::app::Application::instance().normalDisplayRequests(), normal + 1)
+        << "a share leaves full screen first";
     EXPECT_EQ(endOf().exit.asString(), BasePopup::CLOSE);
     EXPECT_TRUE(GlobalConfig::askFBConnect);
 }

@@ -3,6 +3,7 @@
 // level's leaderboard it asks for.
 #include "LevelPopupsSupport.h"
 #include "platform/display/TextField.h"
+#include "platform/ui/PopUpManager.h"
 #include "quarryDeal/config/PopupNames.h"
 #include "quarryDeal/manager/LeaderboardManager.h"
 #include "quarryDeal/manager/PurchaseManager.h"
@@ -178,6 +179,39 @@ TEST_F(Intro, EveryOtherWayOutGivesThePaidBoostersBack) {
         EXPECT_EQ(coins(), 250);
         EXPECT_EQ(commands, w.commands);
     }
+}
+
+// Taken away by its layer (a scene change, a cleared queue) the popup ends
+// with no exit code and still gives every paid booster back.
+TEST_F(Intro, RemovedByItsLayerItGivesThePaidBoostersBack) {
+    auto popup = openIntro(3);
+    ASSERT_TRUE(popup);
+    tapBooster(*popup, 0);
+    tapBooster(*popup, 1);
+    ASSERT_EQ(coins(), 250 - 2 * PRICE);
+    platform::ui::PopUpManager::removePopUp(popup);
+    advance(1.0);
+    EXPECT_TRUE(endOf().exit.isNull());
+    EXPECT_EQ(coins(), 250);
+}
+
+// A slot whose definition or price is missing has nothing to charge: it is
+// disabled, never free.
+TEST_F(Intro, ABoosterWithoutADefinitionIsDisabledNotFree) {
+    GlobalConfig::softBoostersDefinition[1] = nullptr;
+    GlobalConfig::softBoostersDefinition[2] = std::make_shared<quarryDeal::model::Booster>("soft_2");
+    GlobalConfig::softBoostersDefinition.pop_back();
+    auto popup = openIntro(3);
+    ASSERT_TRUE(popup);
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        tapBooster(*popup, i);
+        EXPECT_EQ(popup->boosterViews()[static_cast<std::size_t>(i)]->enabled(), i == 0);
+        EXPECT_EQ(popup->boosterViews()[static_cast<std::size_t>(i)]->active(), i == 0);
+    }
+    EXPECT_EQ(coins(), 250 - PRICE);
+    tapAndSettle(*popup->okButton());
+    EXPECT_EQ(endOf().resultData.get("boosters"), Value::array({true, false, false, false}));
 }
 
 TEST_F(Intro, ABoosterThatCannotBePaidOpensTheSilverShopAndClosesWithRefunds) {

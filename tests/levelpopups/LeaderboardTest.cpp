@@ -9,6 +9,9 @@
 #include "quarryDeal/manager/LeaderboardManager.h"
 #include "quarryDeal/manager/SaveProgressManager.h"
 #include "quarryDeal/model/Player.h"
+#include "quarryDeal/config/SaveProgressEvents.h"
+#include "quarryDeal/event/EventNames.h"
+#include "quarryDeal/event/GameEventDispatcher.h"
 
 namespace {
 
@@ -178,6 +181,32 @@ TEST_F(Leaderboards, TheLevelRulesReportAWinToTheManagerByDefault) {
     ASSERT_TRUE(report);
     report("level_6", "area3", 42);
     EXPECT_EQ(rows(manager().keptBoard("level_6", "area3")), std::vector<std::string>{"Me 42*"});
+}
+
+// A reply that will never come (the facades were bound anew, the transfer
+// failed) leaves no request behind, and only the newest request of a level
+// is answered, so an older reply cannot replace a newer list.
+TEST_F(Leaderboards, OnlyTheNewestRequestOfALevelWaitsAndLostRepliesLeaveNothingPending) {
+    manager().getLeaderboards("level_1", "area1");
+    manager().getLeaderboards("level_1", "area1");
+    EXPECT_EQ(manager().pendingRequests(), 1u);
+    reply("level_1:area1", Value::object({{"ex", 0}, {"res", Value::array({row("New", 9)})}}));
+    reply("level_1:area1", Value::object({{"ex", 0}, {"res", Value::array({row("Old", 5)})}}));
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(rows(manager().keptBoard("level_1", "area1")), std::vector<std::string>{"New 9"});
+    EXPECT_EQ(manager().pendingRequests(), 0u);
+
+    manager().getLeaderboards("level_2", "area1");
+    manager().getLeaderboards("level_3", "area1");
+    ASSERT_EQ(manager().pendingRequests(), 2u);
+    quarryDeal::event::GameEventDispatcher::instance().dispatchEventWith(quarryDeal::event::EventNames::RESET_REMOTING);
+    EXPECT_EQ(manager().pendingRequests(), 0u) << "a rebind drops the facades' listeners";
+
+    manager().getLeaderboards("level_4", "area1");
+    reply(quarryDeal::config::SaveProgressEvents::SAVE_PROGRESS_ERROR, Value("timeout"));
+    EXPECT_EQ(manager().pendingRequests(), 0u) << "a failed transfer";
+    reply("level_4:area1", Value::object({{"ex", 0}, {"res", Value::array({row("Late", 1)})}}));
+    EXPECT_EQ(events.size(), 1u);
 }
 
 }  // namespace

@@ -33,10 +33,10 @@ const screens_test::HiddenLog::Entry& LevelPopupsTest::endOf() const {
     return ends.entries.empty() ? none : ends.entries.front();
 }
 
-void LevelPopupsTest::shoot(const std::string& name) {
-    // One pixel column more than the stage: the software renderer crashes
-    // drawing large pictures into a surface of odd width.
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 1366, 768, 32, SDL_PIXELFORMAT_ARGB8888);
+void LevelPopupsTest::shoot(const std::string& name, int width) {
+    // An even width, one pixel column more than an odd stage: the software
+    // renderer crashes drawing large pictures into a surface of odd width.
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width + width % 2, 768, 32, SDL_PIXELFORMAT_ARGB8888);
     SDL_Renderer* sdl = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
     ASSERT_NE(sdl, nullptr) << SDL_GetError();
     {

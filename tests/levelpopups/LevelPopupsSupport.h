@@ -54,8 +54,9 @@ protected:
     void tapAndSettle(const platform::display::DisplayObject& object);
     // The popup's end, checked to have come exactly once.
     const screens_test::HiddenLog::Entry& endOf() const;
-    // Draws the stage into levelpopups_<name>.png among the test artefacts.
-    void shoot(const std::string& name);
+    // Draws the stage (`width` units wide) into levelpopups_<name>.png among
+    // the test artefacts.
+    void shoot(const std::string& name, int width = 1365);
 
     screens_test::HiddenLog ends;
 };

@@ -275,7 +275,10 @@ TEST_F(Outro, ShareAndInviteWithoutFacebookCloseAndAskForTheConnection) {
         ASSERT_TRUE(popup);
         auto button = which == 0 ? popup->okButton() : popup->inviteButton();
         ASSERT_TRUE(button);
+        const int normal = platform::app::Application::instance().normalDisplayRequests();
         tapAndSettle(*button);
+        EXPECT_EQ(platform::app::Application::instance().normalDisplayRequests() - normal, which == 0 ? 1 : 0)
+            << "a share leaves full screen first";
         EXPECT_EQ(endOf().exit.asString(), "close");
         EXPECT_TRUE(endOf().resultData.isNull());
         EXPECT_TRUE(GlobalConfig::askFBConnect);

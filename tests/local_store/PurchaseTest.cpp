@@ -134,7 +134,10 @@ TEST_F(Purchases, AffordabilityComparesTheCoinsOfThePricesCurrency) {
     }
 }
 
-TEST_F(Purchases, LocalChargesAndRefundsRecordSilverForTheMergeAndTellTheTopBarWhenAsked) {
+// A local charge (a pre-level booster) changes the coins in memory; the
+// stored coins and the silver difference for the merge reach the disk
+// together, at the next store of the coins, so a stop before it leaves both.
+TEST_F(Purchases, LocalChargesReachTheDiskOnlyWithTheStoredCoinsAndTellTheTopBarWhenAsked) {
     BusRecorderLite hud({OfflineProgressManager::UPDATE_SOFT_CURRENCY, OfflineProgressManager::UPDATE_HARD_CURRENCY});
     auto& purchases = PurchaseManager::instance();
     purchases.purchaseLocal("soft_booster_1", Price(150, Price::SOFT_CURRENCY), 2, true);
@@ -142,9 +145,24 @@ TEST_F(Purchases, LocalChargesAndRefundsRecordSilverForTheMergeAndTellTheTopBarW
     purchases.purchaseLocal("x", Price(3, Price::HARD_CURRENCY));
     EXPECT_EQ(player().softCurrency(), 500 - 300 + 150);
     EXPECT_EQ(player().hardCurrency(), 17);
-    EXPECT_EQ(store().getOfflineSCDiff(), -150);
     EXPECT_EQ(hud.values(), (std::vector<std::string>{"UPDATE_SOFT_CURRENCY 200"}));
+    EXPECT_EQ(store().getOfflineSCDiff(), 0);
     EXPECT_EQ(onDisk("gameProgress").get("sC").asInt(), 500) << "local charges leave the stored coins";
+    EXPECT_EQ(onDisk("purchasedItems").get("sc").asInt(), 0) << "and the difference record";
+
+    store().saveAllCurrencies();
+    EXPECT_EQ(onDisk("gameProgress").get("sC").asInt(), 350);
+    EXPECT_EQ(onDisk("gameProgress").get("hC").asInt(), 17);
+    EXPECT_EQ(onDisk("purchasedItems").get("sc").asInt(), -150);
+    store().saveSc(player().softCurrency());
+    EXPECT_EQ(onDisk("purchasedItems").get("sc").asInt(), -150) << "taken once";
+
+    // Logged in to Facebook the silver coins are the device's own: no record.
+    _loggedIn = true;
+    purchases.purchaseLocal("soft_booster_0", Price(50, Price::SOFT_CURRENCY));
+    store().saveSc(player().softCurrency());
+    EXPECT_EQ(onDisk("gameProgress").get("sC").asInt(), 300);
+    EXPECT_EQ(onDisk("purchasedItems").get("sc").asInt(), -150);
 }
 
 TEST_F(Purchases, OfflinePurchaseCompletesInsideTheCall) {
@@ -156,7 +174,10 @@ TEST_F(Purchases, OfflinePurchaseCompletesInsideTheCall) {
     EXPECT_EQ(outcomes[0].data, Value("slot 0"));
     EXPECT_EQ(PurchaseManager::instance().pendingCount(), 0u);
     EXPECT_EQ(player().hardCurrency(), 15);
-    EXPECT_EQ(store().getPurchasedItems().at(0), Value::object({{"id", "b0"}, {"type", "booster"}}));
+    Value recorded = store().getPurchasedItems().at(0).clone();
+    EXPECT_FALSE(recorded.get("request_id").asString().empty()) << "replayed under an id of its own";
+    recorded.erase("request_id");
+    EXPECT_EQ(recorded, Value::object({{"id", "b0"}, {"type", "booster"}}));
     const Value disk = onDisk("gameProgress");
     EXPECT_EQ(disk.get("hC").asInt(), 15) << "stored after the price was taken off";
     EXPECT_EQ(disk.get("x_inventory").at(0).get("c").asInt(), 2 + 3);

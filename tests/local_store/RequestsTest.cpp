@@ -109,6 +109,44 @@ TEST_F(Requests, SaveStateCopiesGoldAndAreasOnly) {
     EXPECT_EQ(onDisk("gameProgress").get("x_boosters"), Value::array());
 }
 
+TEST_F(Requests, AKeptResultIsTheStoresAtOnceOutlivesServerCopiesAndRestartsAndGoesWhenDelivered) {
+    startSession();
+    const Value won = Value::object({{"country_id", "area1"}, {"level_id", "level_1"},
+                                     {"stars", Value::array({1, 1, 0})}, {"points", 900}, {"tip", 5}});
+    EXPECT_EQ(store().keepLevelResult(Value::object({{"country_id", "area1"}, {"level_id", "level_1"},
+                                                     {"stars", Value::array({0, 0, 0})}, {"points", 0}})),
+              "")
+        << "a lost level keeps nothing";
+    const std::string id = store().keepLevelResult(won);
+    ASSERT_FALSE(id.empty());
+    const Value kept = Value::object({{"pT", 900}, {"sT", Value::array({1, 1, 0})}, {"ctr", 1}});
+    auto storedLevel = [this] { return onDisk("gameProgress").get("x_countries").get("area1").get("level_1"); };
+    EXPECT_EQ(storedLevel().get("x_progress"), kept);
+
+    // The server's areas, which lack it, are copied in: it stays, counted once.
+    Value areas = progress().get("x_countries").clone();
+    Value serverLevel = areas.get("area1").get("level_1");
+    serverLevel.erase("x_progress");
+    store().saveState(Value::object({{"x_countries", areas}}), true);
+    store().saveState(Value::object({{"x_countries", areas}}), true);
+    EXPECT_EQ(storedLevel().get("x_progress"), kept);
+    restart();
+    EXPECT_EQ(store().keptLevelResults().size(), 1u);
+    EXPECT_EQ(store().keptLevelResults().at(0).get("params"), won);
+    EXPECT_TRUE(store().hasKeptResults("area1"));
+    EXPECT_FALSE(store().hasKeptResults("area2"));
+    EXPECT_EQ(store().withKeptResults("area1", areas.get("area1")).get("level_1").get("x_progress"), kept);
+    const Value lpm = Value::parse(store().getCurrentProgress().get("lpm").asString());
+    EXPECT_EQ(lpm.get("area1").get("level_1").get("sT"), Value::array({1, 1, 0})) << "the next merge carries it";
+
+    store().levelResultDelivered("another id");
+    EXPECT_EQ(store().keptLevelResults().size(), 1u);
+    store().levelResultDelivered(id);
+    EXPECT_EQ(onDisk("purchasedItems").get("results"), Value::array());
+    store().saveState(Value::object({{"x_countries", areas}}), true);
+    EXPECT_FALSE(storedLevel().has("x_progress")) << "delivered: the server's word holds again";
+}
+
 TEST_F(Requests, OfflineRecordsAndTheirFacebookRule) {
     startSession();
     store().saveOfflineSCDiff(-30);
@@ -211,8 +249,10 @@ TEST_F(Requests, EveryFacadeBoundToTheStoreHearsItsReplies) {
 
     sending.getData("Buy", "POST", Value::object({{"id", "b2"}, {"type", "booster"}}));
     EXPECT_EQ(heard.size(), 2u);
-    EXPECT_EQ(store().getPurchasedItems(), Value::array({Value::object({{"id", "b2"}, {"type", "booster"}})}))
-        << "recorded for the replay before the store answered";
+    ASSERT_EQ(store().getPurchasedItems().size(), 1u) << "recorded for the replay before the store answered";
+    Value recorded = store().getPurchasedItems().at(0).clone();
+    recorded.erase("request_id");
+    EXPECT_EQ(recorded, Value::object({{"id", "b2"}, {"type", "booster"}}));
     listening.clean();
     sending.clean();
 }

@@ -414,7 +414,7 @@ def _raise_stars(stored, won):
 # --------------------------------------------------------------------------
 # Faults
 
-FAULT_KEYS = {"name", "count", "ex", "res", "ad", "apply", "body", "raw", "delay", "drop"}
+FAULT_KEYS = {"name", "count", "seconds", "ex", "res", "ad", "apply", "body", "raw", "delay", "drop"}
 
 
 def make_fault(given):
@@ -434,6 +434,10 @@ def make_fault(given):
         raise ValueError('body must be "garbage" or "not_object"')
     if "raw" in rule and not isinstance(rule["raw"], str):
         raise ValueError("raw must be a text")
+    seconds = rule.get("seconds")
+    if seconds is not None and (isinstance(seconds, bool) or not isinstance(seconds, (int, float))
+                                or seconds <= 0):
+        raise ValueError("seconds must be a number of seconds above 0")
     delay = rule.get("delay", 0)
     if isinstance(delay, bool) or not isinstance(delay, (int, float)) or delay < 0:
         raise ValueError("delay must be a number of seconds")
@@ -442,7 +446,15 @@ def make_fault(given):
         raise ValueError("a fault needs one of ex, body, raw, drop or delay")
     rule.setdefault("apply", not replaces)
     rule["left"] = count
+    start_window(rule)
     return rule
+
+
+def start_window(rule):
+    """A rule with "seconds" holds for that much wall time from now, whatever
+    its count."""
+    if rule.get("seconds") is not None:
+        rule["until"] = time.monotonic() + rule["seconds"]
 
 
 # --------------------------------------------------------------------------
@@ -469,6 +481,10 @@ class GameServer:
         self.rng = random.Random(start["seed"])
         self.sessions = []
         self.faults = copy.deepcopy(start["faults"])
+        for rule in self.faults:
+            start_window(rule)
+        # The reply of every request applied, by its request_id.
+        self.applied = {}
         self.receipts = copy.deepcopy(start["receipts"])
         self.require_session = start["require_session"]
         self.log = []
@@ -543,7 +559,8 @@ class GameServer:
         entry = {"seq": len(self.log), "time": self.clock, "method": method, "query": query,
                  "name": name, "c": with_c, "content_type": content_type, "fields": fields,
                  "form": form, "payload": None, "session_ok": False, "fault": None,
-                 "ex": None, "error": None}
+                 "ex": None, "error": None, "request_id": form.get("request_id"),
+                 "applied": False, "duplicate": False}
         self.log.append(entry)
         rule = self._take_fault(name)
         envelope = self._answer(name, form, entry) if rule is None or rule["apply"] else None
@@ -569,8 +586,12 @@ class GameServer:
         return json.dumps(envelope, ensure_ascii=False).encode("utf-8"), delay
 
     def _take_fault(self, name):
+        now = time.monotonic()
+        self.faults = [r for r in self.faults if r.get("until") is None or r["until"] > now]
         for rule in self.faults:
             if rule.get("name") in (None, name):
+                if rule.get("until") is not None:
+                    return rule
                 rule["left"] -= 1
                 if rule["left"] == 0:
                     self.faults.remove(rule)
@@ -580,6 +601,20 @@ class GameServer:
     def _answer(self, name, form, entry):
         session = self._session(form.get("api_token"))
         entry["session_ok"] = session is not None
+        request_id = form.get("request_id")
+        if request_id and request_id in self.applied:
+            # Sent again after its reply was lost: answered as the first time,
+            # applied once.
+            entry["duplicate"] = True
+            return copy.deepcopy(self.applied[request_id])
+        envelope = self._handle(name, form, session, entry)
+        if envelope["ex"] == EX_OK:
+            entry["applied"] = True
+            if request_id:
+                self.applied[request_id] = copy.deepcopy(envelope)
+        return envelope
+
+    def _handle(self, name, form, session, entry):
         try:
             handler = self.HANDLERS.get(name)
             if handler is None:

@@ -10,6 +10,7 @@ import ssl
 import subprocess
 import sys
 import tempfile
+import time
 import unittest
 import urllib.error
 import urllib.parse
@@ -429,6 +430,45 @@ class ServerTest(unittest.TestCase):
         self.assertEqual([(e["name"], e["ex"]) for e in log[4:]],
                          [("Ping", None), ("Ping", 0), ("Ping", 0)])
         self.assertTrue(log[4]["fault"]["drop"])
+
+
+    def test_a_request_sent_again_under_its_id_is_applied_once(self):
+        self.init()
+        buy = [("id", "booster-db-booster_0"), ("type", "booster"), ("request_id", "r-1")]
+        self.control(cmd="fault", name="Buy", drop=True)
+        with self.assertRaises(TRANSPORT_ERRORS):
+            self.call("Buy", buy)  # dropped before it was applied
+        first = self.call("Buy", buy)
+        self.assertEqual(first["res"]["hC"], 95)
+        self.assertEqual(self.call("Buy", buy), first)  # answered again, not charged again
+        self.assertEqual(self.player()["hC"], 95)
+        other = self.call("Buy", [("id", "booster-db-booster_0"), ("type", "booster"), ("request_id", "r-2")])
+        self.assertEqual(other["res"]["hC"], 90)
+        self.control(cmd="fault", name="Buy", ex=5, ad={"hC": 90})
+        self.assertEqual(self.call("Buy", buy[:2] + [("request_id", "r-3")])["ex"], 5)
+        self.assertEqual(self.call("Buy", buy[:2] + [("request_id", "r-3")])["res"]["hC"], 85)
+
+        # A request applied while its reply waits is answered once more, unapplied.
+        self.control(cmd="fault", name="Buy", delay=5)
+        late = buy[:2] + [("request_id", "r-4")]
+        with self.assertRaises(TRANSPORT_ERRORS):
+            self.call("Buy", late, timeout=0.5)
+        self.assertEqual(self.call("Buy", late)["res"]["hC"], 80)
+        log = [e for e in self.get("/_log") if e["name"] == "Buy"]
+        self.assertEqual([(e["request_id"], e["applied"], e["duplicate"]) for e in log],
+                         [("r-1", False, False), ("r-1", True, False), ("r-1", False, True),
+                          ("r-2", True, False), ("r-3", False, False), ("r-3", True, False),
+                          ("r-4", True, False), ("r-4", False, True)])
+
+    def test_a_fault_with_seconds_holds_for_that_time_whatever_the_count(self):
+        self.control(cmd="fault", name="Ping", drop=True, seconds=0.6)
+        for _ in range(3):
+            with self.assertRaises(TRANSPORT_ERRORS):
+                self.call("Ping")
+        time.sleep(0.7)
+        self.assertEqual(self.call("Ping")["ex"], 0)
+        with self.assertRaises(urllib.error.HTTPError):
+            self.control(cmd="fault", drop=True, seconds=0)
 
 
 class ProcessTest(unittest.TestCase):

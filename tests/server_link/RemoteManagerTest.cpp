@@ -1,6 +1,8 @@
 // The server client over a hand-answered transport and the virtual "ui" clock.
 #include <gmock/gmock.h>
 
+#include <functional>
+
 #include "platform/core/Base64.h"
 #include "quarryDeal/config/PopupNames.h"
 #include "server_link/ServerLinkFixture.h"
@@ -237,7 +239,8 @@ TEST_F(RemoteManagerTest, FormHasSessionFieldsListsAsBracketFieldsObjectsAsJsonA
     for (const auto& f : sender->last().fields) rows.push_back(f.name + "=" + f.value);
     EXPECT_THAT(rows, ElementsAre("api_token=tok", "session_id=sid", "lpm={}", "scm=3", "ratio=0.25",
                                   "llm={\"lL\":1700000000,\"tZo\":-60}", "lBlocking[]={\"areaID\":\"area2\",\"locked\":1}",
-                                  "boosters[]=b1", "boosters[]=b2", "silent=true", "mobile=true"));
+                                  "boosters[]=b1", "boosters[]=b2", "silent=true", "mobile=true",
+                                  ::testing::StartsWith("request_id=")));
 }
 
 TEST_F(RemoteManagerTest, LocalOnlyNamesAreDroppedWithoutTransferOrEvent) {
@@ -272,7 +275,7 @@ TEST_F(RemoteManagerTest, LevelFinishedTravelsAsScrambledPayloadThatDecodesBackT
     EXPECT_EQ(sender->last().url, GlobalConfig::API_URL + "LevelFinished");
     std::vector<std::string> names;
     for (const auto& f : sender->last().fields) names.push_back(f.name);
-    EXPECT_THAT(names, ElementsAre("api_token", "session_id", "data"));
+    EXPECT_THAT(names, ElementsAre("api_token", "session_id", "data", "request_id"));
     Value payload = decodeLevelFinished(*sender, GlobalConfig::X_KEY);
     EXPECT_EQ(payload, Value::object({{"country_id", "area1"},
                                       {"level_id", "level_2"},
@@ -344,6 +347,121 @@ TEST_F(RemoteManagerTest, ACleanedOrDroppedClientNeverCallsBack) {
     ASSERT_TRUE(sender->reply(envelope("0")));
     EXPECT_EQ(done->count(), 2u);
     EXPECT_TRUE(weak.expired());
+}
+
+// ---- request ids
+
+TEST_F(RemoteManagerTest, ARequestKeepsItsIdOverItsRetriesAndTheErrorPopupsRetryEachRequestHasItsOwn) {
+    send("Buy", Value::object({{"id", "b1"}, {"type", "booster"}}));
+    const std::string first = sender->field("request_id");
+    ASSERT_FALSE(first.empty());
+    EXPECT_TRUE(RemoteManager::isInFlight(first));
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        ASSERT_TRUE(sender->fail());
+        advance(RemoteManager::RETRY_DELAY);
+        EXPECT_EQ(sender->field("request_id"), first);
+    }
+    ASSERT_TRUE(sender->fail());
+    ASSERT_EQ(popups.size(), 1u) << "given up: the connection-lost popup";
+    client->forceRetry();
+    EXPECT_EQ(sender->count(), 5u);
+    EXPECT_EQ(sender->field("request_id"), first) << "the popup's retry is the same request";
+    ASSERT_TRUE(sender->reply(envelope("0")));
+    EXPECT_FALSE(RemoteManager::isInFlight(first));
+
+    advance(1);
+    send("Buy", Value::object({{"id", "b1"}, {"type", "booster"}}));
+    EXPECT_NE(sender->field("request_id"), first) << "the same purchase again is a new request";
+    ASSERT_TRUE(sender->reply(envelope("0")));
+    advance(1);
+    send("Buy", Value::object({{"id", "b1"}, {"type", "booster"}, {"request_id", "given-7"}}));
+    EXPECT_EQ(sender->field("request_id"), "given-7");
+    EXPECT_EQ(sender->field("id"), "b1");
+    for (const auto& f : sender->last().fields)
+        EXPECT_NE(f.name + "=" + f.value, "request_id=") << "sent once, as the id";
+}
+
+TEST_F(RemoteManagerTest, OneSuccessReplyPerRequestIdIsAppliedWhicheverClientGetsIt) {
+    auto replies = listen(*client, "saveProgressDone");
+    auto other = RemoteManager::create();
+    auto otherReplies = listen(*other, "saveProgressDone");
+    const Value params = Value::object({{"id", "b1"}, {"type", "booster"}, {"request_id", "r-1"}});
+    client->getData("Buy", "POST", params);
+    other->getData("Buy", "POST", params);
+    ASSERT_TRUE(sender->reply(envelope("0", Value::object({{"hC", 5}}))));
+    ASSERT_TRUE(sender->reply(envelope("0", Value::object({{"hC", 5}}))));
+    EXPECT_EQ(replies->count() + otherReplies->count(), 1u);
+
+    // Neither a failure nor a success without its result uses the id up:
+    // the request sent again is answered.
+    auto third = RemoteManager::create();
+    third->setHandleErrors(false);
+    auto thirdReplies = listen(*third, "saveProgressDone");
+    for (const char* ex : {"81", "0"}) {
+        third->getData("Ping", "POST", Value::object({{"request_id", "r-2"}}));
+        ASSERT_TRUE(sender->reply(std::string(ex) == "0" ? Value::parse(R"({"ex": 0})") : envelope(ex)));
+        advance(1);
+    }
+    third->getData("Ping", "POST", Value::object({{"request_id", "r-2"}}));
+    ASSERT_TRUE(sender->reply(envelope("0", Value::object({{"x_sid", "s"}}))));
+    ASSERT_EQ(thirdReplies->count(), 3u);
+    EXPECT_EQ(thirdReplies->data[2].get("res").get("x_sid").asString(), "s");
+}
+
+// ---- reporting failures
+
+TEST_F(RemoteManagerTest, ReportingFailuresHandsEveryFailureToTheCallerOnceWithoutPopupsButMaintenanceStands) {
+    struct Case {
+        const char* what;
+        std::function<void(FakeSender&)> answer;
+        const char* heardEx;  // the ex heard, or null for {error: 1}
+    };
+    const Case cases[] = {
+        {"dropped code", [](FakeSender& s) { s.reply(envelope("81")); }, "81"},
+        {"unlisted code", [](FakeSender& s) { s.reply(envelope("9")); }, "9"},
+        {"no ex", [](FakeSender& s) { s.reply(envelope(nullptr)); }, nullptr},
+        {"not JSON", [](FakeSender& s) { s.reply(std::string("{\"ex\": 0, \"res\"")); }, nullptr},
+        {"not an object", [](FakeSender& s) { s.reply(std::string("[0]")); }, nullptr},
+        {"given up", [this](FakeSender& s) {
+             for (int i = 0; i < 4; ++i) {
+                 s.fail();
+                 advance(RemoteManager::RETRY_DELAY);
+             }
+         }, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        popups.clear();
+        auto reporting = RemoteManager::create();
+        reporting->setReportFailures(true);
+        reporting->setRequestResponseEventName("Init");
+        auto heard = listen(*reporting, "Init");
+        reporting->getData("Init", "POST", Value::object());
+        const auto sent = sender->count();
+        c.answer(*sender);
+        advance(1);
+        EXPECT_TRUE(popups.empty());
+        ASSERT_EQ(heard->count(), 1u);
+        if (c.heardEx) {
+            EXPECT_EQ(heard->data[0].get("ex").toJsonText(), c.heardEx);
+        } else if (std::string(c.what) == "no ex") {
+            EXPECT_FALSE(heard->data[0].has("ex"));
+        } else {
+            EXPECT_EQ(heard->data[0], Value::object({{"error", 1}}));
+        }
+        EXPECT_EQ(sender->count() - sent, std::string(c.what) == "given up" ? 3u : 0u) << "retried, not re-sent";
+        EXPECT_FALSE(reporting->isBusy());
+    }
+
+    popups.clear();
+    auto reporting = RemoteManager::create();
+    reporting->setReportFailures(true);
+    auto heard = listen(*reporting, "saveProgressDone");
+    reporting->getData("Init", "POST", Value::object());
+    ASSERT_TRUE(sender->reply(envelope("218")));
+    ASSERT_EQ(popups.size(), 1u);
+    EXPECT_EQ(popups[0].name, quarryDeal::config::PopupNames::MAINTENANCE_POPUP);
+    EXPECT_EQ(heard->count(), 0u);
 }
 
 }  // namespace

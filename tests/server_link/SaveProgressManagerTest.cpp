@@ -3,6 +3,8 @@
 // hand-answered transport.
 #include <gmock/gmock.h>
 
+#include <algorithm>
+
 #include "quarryDeal/event/EventNames.h"
 #include "server_link/ServerLinkFixture.h"
 
@@ -92,6 +94,7 @@ TEST_F(SaveProgressManagerTest, RepliesOfSaveStateRequestsAreCopiedAfterTheCalle
         facade.addEventListener(
             heardName, [this](platform::Event&) { store->calls.push_back("caller"); }, owner);
         facade.getData(c.request, "POST", Value::object({{"id", "x"}}));
+        store->calls.clear();  // a kept result is another test's
         Value res = Value::object({{"hC", 77}, {"x_countries", Value::object()}});
         sender->reply(c.withRes ? reply(res) : Value::object({{"ex", 0}}));
         if (c.copied) {
@@ -121,6 +124,50 @@ TEST_F(SaveProgressManagerTest, OnlineMirrorsAtOnceAndOfflineRecordsABuyBeforeTh
     offline.getData("CollectChest", "POST", Value::object({{"chest_id", "c1"}}));
     EXPECT_THAT(store->calls, ElementsAre("savePurchasedItem", "getData Buy", "getData CollectChest"));
     EXPECT_EQ(buy, Value::object({{"id", "b1"}, {"type", "booster"}})) << "the caller's object is not changed";
+}
+
+TEST_F(SaveProgressManagerTest, AWonLevelIsKeptBeforeItIsSentAndDeliveredOnlyByAReplyThatCarriesItsResult) {
+    const Value won = Value::object({{"country_id", "area1"}, {"level_id", "level_1"},
+                                     {"stars", Value::array({1, 0, 0})}, {"points", 300}, {"tip", 0}});
+    struct Case {
+        const char* what;
+        Value reply;
+        bool delivered;
+    };
+    const Case cases[] = {
+        {"refused", Value::parse(R"({"ex": 9})"), false},
+        {"dropped code", Value::parse(R"({"ex": 81})"), false},
+        {"no result", Value::parse(R"({"ex": 0})"), false},
+        {"a result of something else", Value::parse(R"({"ex": 0, "res": {"hC": 3}})"), false},
+        {"its result", Value::parse(R"({"ex": 0, "res": {"lUL": "area1", "x_best_score": true}})"), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        store->calls.clear();
+        SaveProgressManager facade;
+        facade.setReportFailures(true);
+        facade.setRequestResponseEventName("LevelFinished");
+        facade.getData("LevelFinished", "POST", won);
+        ASSERT_THAT(store->calls, ElementsAre("keepLevelResult")) << "kept before it leaves";
+        const std::string id = sender->field("request_id");
+        EXPECT_EQ(id, "kept-" + std::to_string(&c - cases + 1));
+        facade.clean();  // the controller may be gone before the reply
+        ASSERT_TRUE(sender->reply(c.reply));
+        const bool delivered =
+            std::find(store->calls.begin(), store->calls.end(), "levelResultDelivered " + id) != store->calls.end();
+        EXPECT_EQ(delivered, c.delivered);
+        EXPECT_TRUE(popups.empty());
+        advance(1);
+    }
+
+    // Sent again under the id it was kept with: not kept twice.
+    store->calls.clear();
+    SaveProgressManager again;
+    Value resent = won.clone();
+    resent.set("request_id", "kept-1");
+    again.getData("LevelFinished", "POST", resent);
+    EXPECT_THAT(store->calls, IsEmpty());
+    EXPECT_EQ(sender->field("request_id"), "kept-1");
 }
 
 TEST_F(SaveProgressManagerTest, AReplyAfterTheFacadeWasCleanedOrDestroyedNeverCallsIntoIt) {

@@ -88,7 +88,8 @@ TEST_F(ServerIntegrationTest, InitThenLevelFinishedWhosePayloadTheServerDecodes)
     ASSERT_TRUE(pollUntil([&] { return finished->count() > 0; }));
     EXPECT_EQ(finished->data[0].get("ex").asInt(-1), 0) << finished->data[0].toJsonText();
     EXPECT_EQ(finished->data[0].get("res").get("lUL").asString(), "area1");
-    EXPECT_THAT(store->calls, ElementsAre("saveState"));
+    EXPECT_THAT(store->calls, ElementsAre("keepLevelResult", "levelResultDelivered kept-1", "saveState"))
+        << "kept before it was sent, delivered by the reply that carries it";
     EXPECT_TRUE(store->savedStates.at(0).has("x_countries"));
 
     Value log = server().requestLog();
@@ -99,7 +100,8 @@ TEST_F(ServerIntegrationTest, InitThenLevelFinishedWhosePayloadTheServerDecodes)
     EXPECT_TRUE(entry.get("error").isNull()) << entry.get("error").asString();
     std::vector<std::string> names;
     for (const auto& f : *entry.get("fields").arrayPtr()) names.push_back(f.at(0).asString());
-    EXPECT_THAT(names, ElementsAre("api_token", "session_id", "data"));
+    EXPECT_THAT(names, ElementsAre("api_token", "session_id", "data", "request_id"));
+    EXPECT_EQ(entry.get("request_id").asString(), "kept-1");
     EXPECT_EQ(entry.get("payload"), Value::object({{"country_id", "area1"},
                                                    {"level_id", "level_1"},
                                                    {"stars[]", Value::array({1, 1, 0})},

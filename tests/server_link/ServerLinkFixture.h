@@ -150,6 +150,14 @@ protected:
             s->calls.push_back("savePurchasedItem");
             s->lastParams = params;
         };
+        hooks.keepLevelResult = [s = store, n = std::make_shared<int>(0)](const Value& params) {
+            s->calls.push_back("keepLevelResult");
+            s->lastParams = params;
+            return "kept-" + std::to_string(++*n);
+        };
+        hooks.levelResultDelivered = [s = store](const std::string& id) {
+            s->calls.push_back("levelResultDelivered " + id);
+        };
         SaveProgressManager::setLocalStore(std::move(hooks));
         quarryDeal::view::PopupFactory::instance().setOpener(
             [this](const std::string& name, const Value& data, const std::string&) {

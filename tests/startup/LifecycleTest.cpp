@@ -104,10 +104,12 @@ TEST_F(LifecycleTest, ThePauseCommandOpensTheQuitQuestionOnlyWhereNothingElseIsG
     endLatest("close");
     EXPECT_TRUE(attached(ui()));
     EXPECT_EQ(bus.count("EXIT"), 0u);
+    EXPECT_FALSE(platform::app::Application::instance().exitRequested());
     pause(true);
     endLatest("ok");
     EXPECT_TRUE(attached(ui()));
     EXPECT_EQ(bus.count("EXIT"), 1u);
+    EXPECT_TRUE(platform::app::Application::instance().exitRequested()) << "QUIT ends the program";
     EXPECT_EQ(bus.count("gamePaused"), 0u);
 }
 

@@ -192,6 +192,12 @@ TEST_F(StartupTest, StageSizesAndTheResizeFanOut) {
     EXPECT_EQ(views, (std::vector<std::string>{"minigameController", "preloaderController", "topHudController"}));
     EXPECT_EQ(tutorial.reorganizeCount(), 1);
     EXPECT_EQ(asked.back(), "bus") << "the popups come last";
+    // The game layer takes its shift again too, so that the scene views in
+    // it sit as at a start at that width.
+    const auto& layer = startGame().gameView()->gameLayer();
+    EXPECT_DOUBLE_EQ(layer->x(), quarryDeal::view::BaseView::shiftFor(1536));
+    platform::app::Application::instance().setViewportSize(1024, 768);
+    EXPECT_DOUBLE_EQ(layer->x(), 0.0);
 }
 
 TEST_F(StartupTest, ALaterLanguageSwitchRunsNoStartUpStepAgain) {

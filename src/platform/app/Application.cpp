@@ -37,6 +37,9 @@ void Application::reset() {
     _active = true;
     _keepAwake = false;
     _fullScreenRequests = 0;
+    _normalDisplayRequests = 0;
+    _normalDisplayHandler = nullptr;
+    _exitRequested = false;
     _frameCount = 0;
     _startGeneration = 0;
     _openedUrls.clear();
@@ -121,6 +124,11 @@ void Application::inputText(const std::string& text) {
 void Application::keepAwake() {
     _keepAwake = true;
     if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_DisableScreenSaver();
+}
+
+void Application::requestNormalDisplay() {
+    ++_normalDisplayRequests;
+    if (_normalDisplayHandler) _normalDisplayHandler();
 }
 
 void Application::openUrl(const std::string& url) {

@@ -119,6 +119,16 @@ public:
     // sized it; the request is only counted.
     void requestFullScreen() { ++_fullScreenRequests; }
     int fullScreenRequests() const { return _fullScreenRequests; }
+    // The normal (not full-screen) display state, asked for before anything
+    // leaves the game's screen (a share dialog): the host puts a full-screen
+    // window back into a normal one. Counted too.
+    void requestNormalDisplay();
+    int normalDisplayRequests() const { return _normalDisplayRequests; }
+    void setNormalDisplayHandler(std::function<void()> handler) { _normalDisplayHandler = std::move(handler); }
+    // Ends the program: the main loop stops after this turn and the program
+    // closes down as when its window is closed.
+    void exit() { _exitRequested = true; }
+    bool exitRequested() const { return _exitRequested; }
     // Opening addresses is left to the device; the desktop only logs them.
     void openUrl(const std::string& url);
     const std::vector<std::string>& openedUrls() const { return _openedUrls; }
@@ -147,6 +157,9 @@ private:
     bool _active = true;
     bool _keepAwake = false;
     int _fullScreenRequests = 0;
+    int _normalDisplayRequests = 0;
+    std::function<void()> _normalDisplayHandler;
+    bool _exitRequested = false;
     long long _frameCount = 0;
     int _startGeneration = 0;
     std::vector<std::string> _openedUrls;

@@ -82,7 +82,10 @@ Host::~Host() {
     _drawer.reset();  // before the SDL renderer: textures forget their copies on it
     if (_renderer) SDL_DestroyRenderer(_renderer);
     if (_canvas) SDL_FreeSurface(_canvas);
-    if (_window) SDL_DestroyWindow(_window);
+    if (_window) {
+        _app.setNormalDisplayHandler(nullptr);
+        SDL_DestroyWindow(_window);
+    }
     if (_sdlStarted) {
         IMG_Quit();
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
@@ -138,6 +141,10 @@ bool Host::init(std::string& error) {
             _windowFailed = true;
             return false;
         }
+        _app.setNormalDisplayHandler([window = _window] {
+            if (SDL_GetWindowFlags(window) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP))
+                SDL_SetWindowFullscreen(window, 0);
+        });
         _renderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_ACCELERATED);
         if (!_renderer) _renderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_SOFTWARE);
         SDL_StartTextInput();  // typed text arrives as "textInput"
@@ -210,7 +217,7 @@ bool Host::turn() {
 
     const bool scriptDone = _scriptPos >= _script.commands.size() && !_tapUpPending && t + EPSILON >= _waitUntil;
     const bool timed = _options.headless || _options.runSeconds > 0;
-    if (_quit) return false;
+    if (_quit || _app.exitRequested()) return false;
     if (timed && scriptDone && t + EPSILON >= _options.runSeconds && _app.frameCount() > 0) return false;
 
     if (_options.headless) {

@@ -13,6 +13,7 @@
 #include "quarryDeal/model/Price.h"
 #include "quarryDeal/model/ShopDataProvider.h"
 #include "quarryDeal/view/popups/PopupFactory.h"
+#include "quarryDeal/view/popups/ShopPopup.h"
 
 namespace quarryDeal::command::support {
 
@@ -42,17 +43,7 @@ std::shared_ptr<model::LevelDefinition> levelDefinitionFor(const std::string& ar
     return definition;
 }
 
-void openShopPopup(const std::string& currency) {
-    Value descriptions = Value::array();
-    if (const auto& shop = GlobalConfig::shop) {
-        const auto& items = currency == model::Price::SOFT_CURRENCY    ? shop->softCurrencyDefinitions()
-                            : currency == model::Price::HEART_CURRENCY ? shop->heartShopItemsDefinitions()
-                                                                       : shop->hardCurrencyDefinitions();
-        for (const auto& item : items) descriptions.push(Value::ref(item));
-    }
-    view::PopupFactory::instance().openPopup(config::PopupNames::SHOP_POPUP,
-                                             Value::object({{"currency", currency}, {"descriptions", descriptions}}));
-}
+void openShopPopup(const std::string& currency) { view::ShopPopup::open(currency); }
 
 void sendStartLevel(manager::SaveProgressManager& facade, const model::LevelDefinition& level, Value boosterIds) {
     facade.getData(config::RequestNames::LEVEL_START, "POST",

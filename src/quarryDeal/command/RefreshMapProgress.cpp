@@ -10,6 +10,7 @@
 #include "quarryDeal/config/SaveProgressEvents.h"
 #include "quarryDeal/config/SceneNames.h"
 #include "quarryDeal/event/GameEventDispatcher.h"
+#include "quarryDeal/manager/OfflineProgressManager.h"
 #include "quarryDeal/manager/SaveProgressManager.h"
 #include "quarryDeal/model/MapData.h"
 #include "quarryDeal/utils/ParseHelper.h"
@@ -41,6 +42,9 @@ void RefreshMapProgress::execute(const Value& message) {
     execution->facade->setHandleErrors(false);
     const std::string replyName = std::string(config::SaveProgressEvents::SAVE_PROGRESS_DONE) + "_" + area;
     execution->facade->setRequestResponseEventName(replyName);
+    // A server that cannot be reached leaves the map on the device's progress
+    // rather than behind the loading screen.
+    execution->facade->setReportFailures(true);
     Execution& current = *execution;
     execution->facade->addEventListener(
         replyName, [this, &current](platform::Event& e) { onReply(current, e.type(), e.data()); },
@@ -59,8 +63,14 @@ void RefreshMapProgress::onReply(Execution& execution, const std::string& eventN
     const std::string area = cut == std::string::npos ? std::string() : eventName.substr(cut + 1);
 
     const Value& ex = reply.get("ex");
+    auto& local = manager::OfflineProgressManager::getInstance();
     if ((ex.isNumber() || ex.isString()) && ex.asNumber(-1) == 0 && GlobalConfig::mapData) {
-        const Value& levels = reply.get("res").get("levels");
+        // A won level the server does not have yet shows all the same.
+        const Value levels = local.withKeptResults(area, reply.get("res").get("levels"));
+        utils::RemoteDataParser::updateLevelData(area, levels, *GlobalConfig::mapData, levels);
+    } else if (GlobalConfig::mapData && local.hasKeptResults(area)) {
+        platform::Log::warn("scenes", "the progress of " + area + " was not given; the map shows the device's");
+        const Value levels = local.withKeptResults(area, local.gameProgress().get("x_countries").get(area));
         utils::RemoteDataParser::updateLevelData(area, levels, *GlobalConfig::mapData, levels);
     } else {
         platform::Log::warn("scenes", "the progress of " + area + " was not given (" + reply.toJsonText() +

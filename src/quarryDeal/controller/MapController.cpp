@@ -164,6 +164,8 @@ void MapController::build() {
     startSounds();
     bus().dispatchEventWith(UPDATE_STARS_AMOUNT, false,
                             Value::object({{"currentAmount", map.totalStars()}, {"totalAmount", map.possibleStars()}}));
+    platform::Log::info(LOG, "map: " + std::to_string(map.totalStars()) + " of " +
+                                 std::to_string(map.possibleStars()) + " stars");
 
     if (GlobalConfig::retryLastLevel) {
         // A lost level's intro again. A level the start-up started itself was

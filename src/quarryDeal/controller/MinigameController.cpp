@@ -140,6 +140,10 @@ void MinigameController::construct() {
             config::RequestNames::LEVEL_FINISHED, [this](platform::Event& e) { onLevelFinishedReply(e.data()); },
             _lifetime);
         _endGameProgressManager->setRequestResponseEventName(config::RequestNames::LEVEL_FINISHED);
+        // A won level's result is kept on the device until the server has it
+        // and sent again by the session, so a failed report opens no popup
+        // over the outro.
+        _endGameProgressManager->setReportFailures(true);
     }
 
     if (GlobalConfig::shop) {

@@ -74,6 +74,8 @@ constexpr std::string_view ASSET_LIST = R"ASSETLIST(
         "./assets_mobile/common/commonAtlas2-SD.xml",
         "./assets_mobile/common/levelPopupsAtlas-SD.png",
         "./assets_mobile/common/levelPopupsAtlas-SD.xml",
+        "./assets_mobile/common/shopAtlas-SD.png",
+        "./assets_mobile/common/shopAtlas-SD.xml",
         "./assets_mobile/common/background_metal_circle.png",
         "./assets_mobile/common/message_header.png",
         "./assets/common/popups/minigameIntroPopup.json",

@@ -86,6 +86,7 @@ GameManager::GameManager(std::shared_ptr<platform::display::Stage> stage)
     _initListener.set([this](platform::Event& e) { onInitReply(e.data()); });
     _sessionListener.set([this](platform::Event& e) { onSessionReply(e.data()); });
     _pingListener.set([this](platform::Event& e) { onPingReply(e.data()); });
+    _mergeListener.set([this](platform::Event& e) { onMergeReply(e.data()); });
     _replayListener.set([this](platform::Event& e) { onReplayReply(e.data()); });
     _replayErrorListener.set([this](platform::Event&) { endReplay("its transfer failed"); });
     _friendsListener.set([this](platform::Event& e) { onFriendsReply(e.data()); });
@@ -144,8 +145,9 @@ GameManager::~GameManager() {
     _profileWait.reset();
     if (_commandRunner) _commandRunner->stopListening();
     MainAssetManager::instance().removeEventListener(MainAssetManager::PRELOAD_COMPLETE, _commonLoadedListener);
+    _resultWait.reset();
     for (auto* facade : {&_progressManager, &_progressManagerRefill, &_replayFacade, &_friendsFacade,
-                         &_startLevelFacade})
+                         &_startLevelFacade, &_resultFacade})
         if (*facade) (*facade)->clean();
 }
 
@@ -265,6 +267,8 @@ void GameManager::onResize() {
     const auto size = Application::instance().stageSize();
     GlobalConfig::gameWidth = size.width;
     GlobalConfig::gameHeight = size.height;
+    // The game layer's shift first: the scene views inside it add their own.
+    if (_gameView && _gameView->gameLayer()) _gameView->gameLayer()->reorganizeAssets();
     auto scenes = _controllerFactory.getControllerByID(ControllerNames::SCENE_CONTROLLER, true);
     for (const auto& controller : _controllerFactory.getCurrentControllers()) {
         if (!controller || controller == scenes) continue;

@@ -30,7 +30,16 @@
 // logged in; an Init, a purchase replay or a friend check whose reply was
 // lost to a change of the online state is sent again (Init) or ended; a
 // replayed purchase whose transfer fails keeps its record for the next
-// replay.
+// replay. Every failure of an Init sent to the server (a reply code, an
+// unreadable reply, a transfer given up after its retries) takes the error
+// path, whose popup reads in the player's language; when the Init sent by
+// its refresh fails again, the game plays from the device until the next
+// network change (TEMPORAY_OFFLINE), and says so once in the run.
+//
+// Won levels whose result the server does not have yet (kept by the local
+// store) are sent again, one at a time with their own request ids, every
+// RESULT_RESEND_SECONDS while online; the Init and the Merge that carry
+// them in their snapshot count as delivering them.
 #pragma once
 
 #include <cstdint>
@@ -54,6 +63,10 @@ class Stage;
 
 namespace quarryDeal::model {
 class Player;
+}
+
+namespace platform::anim {
+class DelayedCall;
 }
 
 namespace quarryDeal::controller {
@@ -95,6 +108,10 @@ public:
     // How long start-up waits for a Facebook profile before it starts the
     // session of a player who is not logged in.
     static constexpr double PROFILE_WAIT_SECONDS = 10;
+    // How often kept level results are sent again, on the root clock.
+    static constexpr double RESULT_RESEND_SECONDS = 30;
+    // The text key of the notice that the game plays from the device.
+    static constexpr const char* OFFLINE_NOTICE_LABEL = "game_offline";
 
     // The debug console's command that drives the desktop's network.
     static constexpr const char* NETWORK_COMMAND = "network";
@@ -175,6 +192,8 @@ private:
     void afterLanguage();
     void openFirstScene();
     void takeErrorPath();
+    // The refreshed Init failed too: the game goes on from the device.
+    void playFromDevice();
     // The error popup's refresh: a new session from "initRemote".
     void restartSession();
 
@@ -197,6 +216,14 @@ private:
     void replayNext();
     void onReplayReply(const platform::Value& reply);
     void endReplay(const char* why);
+    void onMergeReply(const platform::Value& reply);
+
+    // ---- kept level results
+    // The ids of the kept results a snapshot carries now.
+    static std::vector<std::string> keptResultIds();
+    static void resultsDelivered(const std::vector<std::string>& ids);
+    void startResultResend();
+    void resendKeptResult();
 
     // ---- lives
     void listenToLivesCountdowns();
@@ -231,11 +258,13 @@ private:
     std::unique_ptr<SaveProgressManager> _replayFacade;
     std::unique_ptr<SaveProgressManager> _friendsFacade;
     std::unique_ptr<SaveProgressManager> _startLevelFacade;
+    std::unique_ptr<SaveProgressManager> _resultFacade;
 
     platform::Listener _commonLoadedListener;
     platform::Listener _initListener;
     platform::Listener _sessionListener;
     platform::Listener _pingListener;
+    platform::Listener _mergeListener;
     platform::Listener _replayListener;
     platform::Listener _replayErrorListener;
     platform::Listener _friendsListener;
@@ -253,6 +282,14 @@ private:
     bool _initSentOnline = false;
     int _initSends = 0;
     bool _answeredOnline = false;
+    // Failures of Inits sent to the server since the last accepted one.
+    int _initFailures = 0;
+    bool _offlineNoticeShown = false;
+    // The kept results carried by the snapshot of the Init, and of the Merge,
+    // awaiting their reply.
+    std::vector<std::string> _initCarried;
+    std::vector<std::string> _mergeCarried;
+    std::shared_ptr<platform::anim::DelayedCall> _resendTimer;
     bool _awaitingProfile = false;
     bool _friendCheckPending = false;
     // Counted at each start, so that a late clean-up ends only its own.
@@ -267,6 +304,8 @@ private:
     platform::Lifetime _lifetime;
     // Ties the wait for the Facebook profile.
     platform::Lifetime _profileWait;
+    // Ties the reply listener of the result being sent again.
+    platform::Lifetime _resultWait;
 };
 
 }  // namespace quarryDeal::manager

@@ -1,6 +1,8 @@
 // Online and offline changes: the network watch, the session creation and
 // refresh, the Merge, the replay of offline purchases, the Facebook profile
 // (awaited at start-up or arriving late) and the console's merge.
+#include <algorithm>
+
 #include "platform/anim/Juggler.h"
 #include "platform/app/Application.h"
 #include "platform/core/Log.h"
@@ -20,6 +22,7 @@
 #include "quarryDeal/manager/GameManagerInternal.h"
 #include "quarryDeal/manager/JugglerManager.h"
 #include "quarryDeal/manager/OfflineProgressManager.h"
+#include "quarryDeal/manager/RemoteManager.h"
 #include "quarryDeal/manager/SaveProgressManager.h"
 #include "quarryDeal/model/Player.h"
 #include "quarryDeal/view/popups/PopupFactory.h"
@@ -67,6 +70,12 @@ void GameManager::onNetworkChange(const Value& data) {
 }
 
 void GameManager::onResetRemoting() {
+    // A kept result being sent again can no longer be answered: the next
+    // round sends it through the new binding.
+    if (_resultFacade) {
+        _resultWait.reset();
+        retire(std::move(_resultFacade));
+    }
     // Every facade has dropped its reply listeners: a reply awaited now can
     // no longer arrive. On the next turn (when every facade has bound anew)
     // an Init still awaited is sent again, and a replay or a friend check
@@ -152,8 +161,76 @@ void GameManager::sendMerge() {
     params.set("llm", Value::object({{"tZo", -platform::Time::timezoneOffsetMinutes()},
                                      {"lL", localStore().gameProgress().get("lL").asInt()}}));
     params.set("lBlocking", snapshot.get("lBlocking"));
+    _mergeCarried = keptResultIds();
+    _progressManager->addEventListener(SaveProgressEvents::SAVE_PROGRESS_DONE, _mergeListener);
     _progressManager->getData(RequestNames::MERGE, POST, params);
     if (GlobalConfig::REMOTE) startReplay(nullptr);
+}
+
+void GameManager::onMergeReply(const Value& replyData) {
+    const Value reply = replyData;
+    if (_progressManager) _progressManager->removeEventListener(SaveProgressEvents::SAVE_PROGRESS_DONE, _mergeListener);
+    auto carried = std::move(_mergeCarried);
+    _mergeCarried.clear();
+    if (startup_detail::isSuccessCode(reply) && reply.get("res").isObject()) resultsDelivered(carried);
+    else Log::warn(CHANNEL, "the Merge was not accepted; kept results are sent again");
+}
+
+// ---------------------------------------------------------------------------
+// Kept level results
+
+std::vector<std::string> GameManager::keptResultIds() {
+    std::vector<std::string> ids;
+    if (auto kept = localStore().keptLevelResults().arrayPtr())
+        for (const auto& entry : *kept) ids.push_back(entry.get(RemoteManager::REQUEST_ID).asString());
+    return ids;
+}
+
+void GameManager::resultsDelivered(const std::vector<std::string>& ids) {
+    for (const auto& id : ids) localStore().levelResultDelivered(id);
+}
+
+void GameManager::startResultResend() {
+    if (_resendTimer) return;
+    auto root = JugglerManager::instance().root();
+    if (!root) return;
+    _resendTimer = root->repeatCall([this] { resendKeptResult(); }, RESULT_RESEND_SECONDS, 0, _lifetime);
+}
+
+void GameManager::resendKeptResult() {
+    if (_resultFacade || !GlobalConfig::REMOTE || GlobalConfig::TEMPORAY_OFFLINE) return;
+    auto kept = localStore().keptLevelResults().arrayPtr();
+    if (!kept) return;
+    for (const auto& entry : *kept) {
+        const std::string id = entry.get(RemoteManager::REQUEST_ID).asString();
+        // Still on its way through the client that sent it first.
+        if (id.empty() || RemoteManager::isInFlight(id)) continue;
+        Value params = entry.get("params").clone();
+        if (!params.isObject()) params = Value::object();
+        params.set(RemoteManager::REQUEST_ID, id);
+        _resultFacade = std::make_unique<SaveProgressManager>();
+        if (!_resultFacade->isOnline()) {
+            retire(std::move(_resultFacade));
+            return;
+        }
+        _resultFacade->setReportFailures(true);
+        _resultFacade->setRequestResponseEventName(RequestNames::LEVEL_FINISHED);
+        _resultFacade->addEventListener(
+            RequestNames::LEVEL_FINISHED,
+            [this, id](platform::Event&) {
+                _resultWait.reset();
+                retire(std::move(_resultFacade));
+                const auto left = keptResultIds();
+                const bool delivered = std::find(left.begin(), left.end(), id) == left.end();
+                // The next one goes at once; a failure waits for the next round.
+                if (delivered)
+                    platform::app::Application::instance().callLater([this] { resendKeptResult(); }, _lifetime);
+            },
+            _resultWait);
+        Log::info(CHANNEL, "a kept level result is sent again (" + std::to_string(kept->size()) + " kept)");
+        _resultFacade->getData(RequestNames::LEVEL_FINISHED, POST, params);
+        return;
+    }
 }
 
 // ---------------------------------------------------------------------------

@@ -62,12 +62,15 @@ OfflineProgressManager& localStore() { return OfflineProgressManager::getInstanc
 void GameManager::makeSessionFacades() {
     if (_progressManager) {
         // The old client may still answer: none of its replies is heard.
-        for (auto* listener : {&_initListener, &_sessionListener, &_pingListener})
+        for (auto* listener : {&_initListener, &_sessionListener, &_pingListener, &_mergeListener})
             _progressManager->removeEventListener(SaveProgressEvents::SAVE_PROGRESS_DONE, *listener);
     }
     retire(std::move(_progressManager));
     _progressManager = std::make_unique<SaveProgressManager>();
     _progressManager->setHandleErrors(true);
+    // Start-up hears of every failure, so that it never waits for a reply
+    // that will not come; transfers are still retried, maintenance stops all.
+    _progressManager->setReportFailures(true);
     if (!_progressManagerRefill) {
         _progressManagerRefill = std::make_unique<SaveProgressManager>(true);
         _progressManagerRefill->setRequestResponseEventName(REFILL_RESPONSE);
@@ -116,6 +119,7 @@ void GameManager::sendInit(bool withSnapshot) {
     if (!_progressManager) makeSessionFacades();
     Value params = playerFields();
     if (withSnapshot) addSnapshotFields(params);
+    _initCarried = withSnapshot ? keptResultIds() : std::vector<std::string>();
     _initPending = true;
     _initWithSnapshot = withSnapshot;
     ++_initSends;
@@ -146,6 +150,10 @@ void GameManager::onInitReply(const Value& replyData) {
 
 void GameManager::applyInitReply(const Value& res, bool online) {
     _answeredOnline = online;
+    if (online) _initFailures = 0;
+    // The server merged the snapshot, kept results and all.
+    if (online && _initWithSnapshot) resultsDelivered(_initCarried);
+    _initCarried.clear();
     const Value local = online ? localStore().getLocalInitData() : res;
     model::Player& p = player();
 
@@ -176,6 +184,7 @@ void GameManager::applyInitReply(const Value& res, bool online) {
     if (GlobalConfig::notificationsData)
         utils::RemoteDataParser::addNotifications(res.get("x_notifications"), *GlobalConfig::notificationsData);
     localStore().postInit();
+    if (online) startResultResend();
     Log::info(CHANNEL, std::string("Init applied (") + (online ? "answered by the server" : "answered locally") +
                            (p.isNew() ? ", new player)" : ")"));
 
@@ -319,6 +328,10 @@ void GameManager::openFirstScene() {
 
 void GameManager::takeErrorPath() {
     Log::error(REMOTE_CHANNEL, "incorrect init data");
+    if (_initSentOnline && ++_initFailures >= 2) {
+        playFromDevice();
+        return;
+    }
     // The texts are loaded all the same, so that the popup and the screens
     // behind it read as texts rather than keys.
     loadLanguageFile([this] {
@@ -326,6 +339,22 @@ void GameManager::takeErrorPath() {
         view::PopupFactory::instance().openPopup(config::PopupNames::ERROR_POPUP, Value::object(),
                                                  config::LayerNames::DEFAULT_POPUP_LAYER);
     });
+}
+
+void GameManager::playFromDevice() {
+    Log::warn(CHANNEL, "the server failed the Init again: the game plays from the device until the network changes");
+    GlobalConfig::TEMPORAY_OFFLINE = true;
+    // Every facade binds to the local store, the session's among them.
+    resetRemoting();
+    if (!_offlineNoticeShown) {
+        _offlineNoticeShown = true;
+        // The texts were loaded by the first failure's error path.
+        view::PopupFactory::instance().openPopup(
+            config::PopupNames::ERROR_POPUP,
+            Value::object({{"label", OFFLINE_NOTICE_LABEL}, {"unlocked", true}, {"button", "button_ok"}}),
+            config::LayerNames::DEFAULT_POPUP_LAYER);
+    }
+    sendInit(false);
 }
 
 void GameManager::restartSession() {

@@ -6,6 +6,9 @@
 #include "platform/core/Log.h"
 #include "quarryDeal/config/GlobalConfig.h"
 #include "quarryDeal/config/RequestNames.h"
+#include "quarryDeal/config/SaveProgressEvents.h"
+#include "quarryDeal/event/EventNames.h"
+#include "quarryDeal/event/GameEventDispatcher.h"
 #include "quarryDeal/manager/SaveProgressManager.h"
 #include "quarryDeal/model/Player.h"
 
@@ -21,7 +24,7 @@ const char* const POST = "POST";
 struct LeaderboardManager::Request {
     std::string key;
     std::shared_ptr<SaveProgressManager> facade;
-    platform::ListenerHandle listener;
+    platform::ListenerHandle listener, failure;
     bool answered = false;
 };
 
@@ -72,6 +75,19 @@ LeaderboardManager::BoardPtr LeaderboardManager::getLeaderboards(const std::stri
         return kept;
     }
 
+    // Only the newest request of a level is answered: an older reply must
+    // not replace a newer list.
+    const auto pending = _pending;
+    for (const auto& older : pending)
+        if (older->key == key) drop(older, "a newer request was sent");
+
+    // A rebind drops the facades' listeners: their replies never come.
+    _rebindListener.set([this](platform::Event&) {
+        const auto all = _pending;
+        for (const auto& request : all) drop(request, "the request facades were bound anew");
+    });
+    event::GameEventDispatcher::instance().addEventListener(event::EventNames::RESET_REMOTING, _rebindListener);
+
     auto request = std::make_shared<Request>();
     request->key = key;
     request->facade = std::make_shared<SaveProgressManager>();
@@ -84,21 +100,34 @@ LeaderboardManager::BoardPtr LeaderboardManager::getLeaderboards(const std::stri
             if (auto r = weak.lock()) onReply(r, e.data());
         },
         _lifetime);
+    request->failure = request->facade->addEventListener(
+        config::SaveProgressEvents::SAVE_PROGRESS_ERROR,
+        [this, weak](platform::Event&) {
+            if (auto r = weak.lock()) drop(r, "its transfer failed");
+        },
+        _lifetime);
     _pending.push_back(request);
     request->facade->getData(config::RequestNames::LEADERBOARDS, POST,
                              Value::object({{"country_id", areaName}, {"level_id", levelName}}));
     return nullptr;
 }
 
-void LeaderboardManager::onReply(const std::shared_ptr<Request>& request, const Value& reply) {
+void LeaderboardManager::drop(const std::shared_ptr<Request>& request, const std::string& why) {
     if (request->answered) return;
     request->answered = true;
     request->facade->removeEventListener(request->key, request->listener);
+    request->facade->removeEventListener(config::SaveProgressEvents::SAVE_PROGRESS_ERROR, request->failure);
     // The facade may still be on the stack of its own dispatch: its cleaning
     // waits for the next turn of the main loop.
     std::shared_ptr<SaveProgressManager> facade = request->facade;
     _pending.erase(std::remove(_pending.begin(), _pending.end(), request), _pending.end());
     platform::app::Application::instance().callLater([facade] { facade->clean(); }, platform::Lifetime::wholeRun());
+    if (!why.empty()) platform::Log::info(LOG, "the leaderboard request of " + request->key + " is dropped: " + why);
+}
+
+void LeaderboardManager::onReply(const std::shared_ptr<Request>& request, const Value& reply) {
+    if (request->answered) return;
+    drop(request, "");
 
     const Value& ex = reply.get("ex");
     const Value& res = reply.get("res");

@@ -61,12 +61,15 @@ private:
     struct Request;
 
     void onReply(const std::shared_ptr<Request>& request, const platform::Value& reply);
+    // Forgets a request whose reply is not wanted or will never come.
+    void drop(const std::shared_ptr<Request>& request, const std::string& why);
     static void sortByPoints(Board& board);
     static model::LeaderboardEntryPtr newPlayerEntry(std::int32_t points);
     platform::Value eventData(const std::string& key, const BoardPtr& board) const;
 
     std::map<std::string, BoardPtr> _cache;
     std::vector<std::shared_ptr<Request>> _pending;
+    platform::Listener _rebindListener;
     platform::Lifetime _lifetime;
 };
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include "platform/app/Application.h"
@@ -16,6 +17,7 @@
 #include "quarryDeal/event/GameEventDispatcher.h"
 #include "quarryDeal/manager/FacebookManager.h"
 #include "quarryDeal/manager/OfflineEconomy.h"
+#include "quarryDeal/manager/RemoteManager.h"
 #include "quarryDeal/model/LevelData.h"
 #include "quarryDeal/model/LocalStoreLink.h"
 #include "quarryDeal/model/MapData.h"
@@ -38,6 +40,9 @@ using platform::Value;
 namespace {
 
 const char* const LOG = config::ConsoleChannelNames::REMOTE_CHANNEL;
+// In "purchasedItems" while a save of the coins with a held silver change is
+// under way: {sC: the coins it goes with, sc: the record's value before}.
+const char* const HELD_NOTE = "x_sc_held";
 
 
 std::shared_ptr<OfflineProgressManager>& holder() {
@@ -94,6 +99,48 @@ bool readSeed(Value& seed, std::string& error) {
     return true;
 }
 
+// Lays a finished level's result over the level's stored record: the better
+// points, the stars merged, one more finish when it brought a star. Whether
+// the points are a new best; `progress` takes the level's x_progress
+// afterwards (null when the store does not hold the level).
+bool recordResult(Value& gp, const std::string& area, const std::string& level, const Value& stars,
+                  std::int64_t points, Value& progress) {
+    Value result = Value::object({{"pT", points}, {"sT", stars.isArray() ? stars.clone() : Value::array({0, 0, 0})}});
+    const unsigned won = utils::ParseHelper::countBoolean(result.get("sT"));
+    Value levelRecord = gp.get("x_countries").get(area).get(level);
+    progress = Value();
+    if (!levelRecord.isObject()) return true;
+    Value held = levelRecord.get("x_progress");
+    if (!held.isObject()) {
+        result.set("ctr", won > 0 ? 1 : 0);
+        levelRecord.set("x_progress", result);
+        progress = result;
+        return true;
+    }
+    const bool best = model::records::readNumber(held, "pT") < model::records::readNumber(result, "pT");
+    if (best) held.set("pT", result.get("pT"));
+    held.set("sT", model::LevelData::mergeStars(held.get("sT"), result.get("sT")));
+    held.set("ctr", readWhole(held, "ctr") + (won > 0 ? 1 : 0));
+    progress = held;
+    return best;
+}
+
+// Lays a kept result over the areas record `areas` without counting it
+// again: the better points, the stars merged, the larger finish count.
+void overlayKept(Value& areas, const Value& kept) {
+    Value level = areas.get(readText(kept, "country_id")).get(readText(kept, "level_id"));
+    const Value& mine = kept.get("x_progress");
+    if (!level.isObject() || !mine.isObject()) return;
+    Value held = level.get("x_progress");
+    if (!held.isObject()) {
+        level.set("x_progress", mine.clone());
+        return;
+    }
+    held.set("pT", std::max(readWhole(held, "pT"), readWhole(mine, "pT")));
+    held.set("sT", model::LevelData::mergeStars(held.get("sT"), mine.get("sT")));
+    held.set("ctr", std::max(readWhole(held, "ctr"), readWhole(mine, "ctr")));
+}
+
 }  // namespace
 
 // ------------------------------------------------------------------------- Impl
@@ -107,13 +154,53 @@ public:
     Value memoryProgress = Value::object();
     Value memoryPurchases = Value::object();
 
+    // Silver changes that wait for the next store of the coins, and the
+    // difference record's value before it took some (set while the next
+    // write must carry it).
+    std::int64_t heldSc = 0;
+    std::optional<std::int64_t> scBeforeHeld;
+
     Value& gp() { return progress ? progress->data() : memoryProgress; }
     Value& pi() { return purchases ? purchases->data() : memoryPurchases; }
     void writeProgress() {
+        if (!scBeforeHeld) {
+            if (progress) progress->flush();
+            return;
+        }
+        // The stored coins and the difference record that takes the held
+        // change are two files: the record is written first with a note of
+        // the coins it goes with and of its value before, then the coins,
+        // then the record without the note. A start that finds the note
+        // keeps the record only when the coins were written too.
+        pi().set(HELD_NOTE, Value::object({{"sC", gp().get("sC").clone()}, {"sc", *scBeforeHeld}}));
+        scBeforeHeld.reset();
+        writePurchases();
         if (progress) progress->flush();
+        pi().erase(HELD_NOTE);
+        writePurchases();
     }
     void writePurchases() {
         if (purchases) purchases->flush();
+    }
+    // After a stop inside writeProgress: the record as it goes with the coins.
+    void settleHeldNote() {
+        const Value note = pi().get(HELD_NOTE);
+        if (note.isNull()) return;
+        if (!(gp().get("sC") == note.get("sC"))) {
+            Log::warn(LOG, "the silver difference of an unfinished save is taken back");
+            pi().set("sc", note.get("sc").clone());
+        }
+        pi().erase(HELD_NOTE);
+        writePurchases();
+    }
+    // Moves the held silver change into the difference record (in memory).
+    void takeHeldSc(bool loggedIn) {
+        if (heldSc == 0) return;
+        if (!loggedIn) {
+            if (!scBeforeHeld) scBeforeHeld = readWhole(pi(), "sc");
+            pi().set("sc", readWhole(pi(), "sc") + heldSc);
+        }
+        heldSc = 0;
     }
 };
 
@@ -125,6 +212,7 @@ OfflineProgressManager::OfflineProgressManager() : _impl(std::make_unique<Impl>(
     _impl->purchases = stores.open(PURHASED_ITEMS);
     if (!_impl->progress || !_impl->purchases)
         Log::error(LOG, "local progress store: a persistent store could not be opened; progress is kept in memory only");
+    _impl->settleHeldNote();
 
     model::LocalStoreLink::setOperations({
         [this](const std::string& name, const Value& params) { getData(name, "POST", params); },
@@ -362,6 +450,7 @@ void OfflineProgressManager::storeCoins() {
     model::Player* p = player();
     gp.set("sC", p ? p->softCurrency() : 0);
     gp.set("hC", p ? p->hardCurrency() : 0);
+    _impl->takeHeldSc(loggedInToFacebook());
 }
 
 void OfflineProgressManager::saveState(const Value& res, bool fromSync) {
@@ -373,7 +462,13 @@ void OfflineProgressManager::saveState(const Value& res, bool fromSync) {
         if (auto* p = player()) p->setHardCurrency(hC);
         event::GameEventDispatcher::instance().dispatchEventWith(UPDATE_HARD_CURRENCY, false, Value(hC));
     }
-    if (res.get("x_countries").isObject()) gp.set("x_countries", res.get("x_countries").clone());
+    if (res.get("x_countries").isObject()) {
+        Value areas = res.get("x_countries").clone();
+        // Results the server does not have yet stay the player's.
+        if (auto kept = _impl->pi().get(KEPT_RESULTS).arrayPtr())
+            for (const auto& entry : *kept) overlayKept(areas, entry);
+        gp.set("x_countries", areas);
+    }
     if (!fromSync)
         for (const char* key : {"x_boosters", "x_shop_items"})
             if (res.has(key)) gp.set(key, res.get(key).clone());
@@ -391,6 +486,7 @@ void OfflineProgressManager::saveE() {
 
 void OfflineProgressManager::saveSc(std::int64_t value) {
     _impl->gp().set("sC", value);
+    _impl->takeHeldSc(loggedInToFacebook());
     event::GameEventDispatcher::instance().dispatchEventWith(UPDATE_SOFT_CURRENCY, false, Value(value));
     _impl->writeProgress();
 }
@@ -462,27 +558,12 @@ void OfflineProgressManager::levelFinished(const Value& params) {
     const std::string area = readText(params, "country_id");
     const std::string level = readText(params, "level_id");
     const Value& stars = params.get("stars");
-    Value result = Value::object({{"pT", readWhole(params, "points")},
-                                  {"sT", stars.isArray() ? stars.clone() : Value::array({0, 0, 0})}});
-    const unsigned won = utils::ParseHelper::countBoolean(result.get("sT"));
-    bool best = true;
-
-    Value levelRecord = gp.get("x_countries").get(area).get(level);
-    if (levelRecord.isObject()) {
-        Value progress = levelRecord.get("x_progress");
-        if (progress.isObject()) {
-            best = model::records::readNumber(progress, "pT") < model::records::readNumber(result, "pT");
-            if (best) progress.set("pT", result.get("pT"));
-            progress.set("sT", model::LevelData::mergeStars(progress.get("sT"), result.get("sT")));
-            progress.set("ctr", readWhole(progress, "ctr") + (won > 0 ? 1 : 0));
-        } else {
-            result.set("ctr", won > 0 ? 1 : 0);
-            levelRecord.set("x_progress", result);
-        }
-    } else {
+    const unsigned won = stars.isArray() ? utils::ParseHelper::countBoolean(stars) : 0;
+    Value progress;
+    const bool best = recordResult(gp, area, level, stars, readWhole(params, "points"), progress);
+    if (!progress.isObject())
         Log::warn(LOG, "LevelFinished: the store holds no level " + Value(level).toJsonText() + " in " +
                            Value(area).toJsonText() + "; its result is not kept");
-    }
 
     std::string lastUnlocked = readText(gp, "lUL");
     if (won > 0) {
@@ -499,6 +580,72 @@ void OfflineProgressManager::levelFinished(const Value& params) {
     res.set("lUL", gp.get("lUL"));
     res.set("x_best_score", best);
     dispatchEventWith(LEVEL_FINISHED_EVENT, false, reply(res));
+}
+
+// ---------------------------------------------------------------- kept results
+
+std::string OfflineProgressManager::keepLevelResult(const Value& params) {
+    const Value& stars = params.get("stars");
+    // A lost level changes nothing worth keeping.
+    if (!stars.isArray() || utils::ParseHelper::countBoolean(stars) == 0) return "";
+    Value& gp = _impl->gp();
+    const std::string area = readText(params, "country_id");
+    const std::string level = readText(params, "level_id");
+    Value progress;
+    recordResult(gp, area, level, stars, readWhole(params, "points"), progress);
+    if (!progress.isObject()) {
+        Log::warn(LOG, "the store holds no level " + Value(level).toJsonText() + " in " + Value(area).toJsonText() +
+                           "; the result is sent without being kept");
+        return "";
+    }
+    std::string id = params.get(RemoteManager::REQUEST_ID).asString();
+    if (id.empty()) id = RemoteManager::newRequestId();
+    Value report = params.clone();
+    report.erase(RemoteManager::REQUEST_ID);
+    Value& pi = _impl->pi();
+    if (!pi.get(KEPT_RESULTS).isArray()) pi.set(KEPT_RESULTS, Value::array());
+    Value kept = pi.get(KEPT_RESULTS);
+    kept.push(Value::object({{RemoteManager::REQUEST_ID, id},
+                             {"country_id", area},
+                             {"level_id", level},
+                             {"params", report},
+                             {"x_progress", progress.clone()}}));
+    _impl->writeProgress();
+    _impl->writePurchases();
+    Log::info(LOG, "the result of " + area + " " + level + " is kept until the server has it");
+    return id;
+}
+
+void OfflineProgressManager::levelResultDelivered(const std::string& requestId) {
+    auto kept = _impl->pi().get(KEPT_RESULTS).arrayPtr();
+    if (!kept || requestId.empty()) return;
+    const auto before = kept->items.size();
+    kept->items.erase(std::remove_if(kept->items.begin(), kept->items.end(),
+                                     [&](const Value& e) { return readText(e, RemoteManager::REQUEST_ID) == requestId; }),
+                      kept->items.end());
+    if (kept->items.size() == before) return;
+    _impl->writePurchases();
+    Log::info(LOG, "the server has the kept result " + requestId);
+}
+
+Value OfflineProgressManager::keptLevelResults() const {
+    const Value& kept = _impl->pi().get(KEPT_RESULTS);
+    return kept.isArray() ? kept : Value::array();
+}
+
+Value OfflineProgressManager::withKeptResults(const std::string& area, const Value& levels) const {
+    Value areas = Value::object();
+    areas.set(area, levels.isObject() ? levels.clone() : Value::object());
+    if (auto kept = _impl->pi().get(KEPT_RESULTS).arrayPtr())
+        for (const auto& entry : *kept) overlayKept(areas, entry);
+    return areas.get(area);
+}
+
+bool OfflineProgressManager::hasKeptResults(const std::string& area) const {
+    if (auto kept = _impl->pi().get(KEPT_RESULTS).arrayPtr())
+        for (const auto& entry : *kept)
+            if (readText(entry, "country_id") == area) return true;
+    return false;
 }
 
 // ---------------------------------------------------------------- purchasedItems
@@ -536,6 +683,13 @@ void OfflineProgressManager::saveOfflineSCDiff(std::int64_t delta) {
     pi.set("sc", readWhole(pi, "sc") + delta);
     _impl->writePurchases();
 }
+
+void OfflineProgressManager::holdOfflineSCDiff(std::int64_t delta) {
+    if (loggedInToFacebook()) return;
+    _impl->heldSc += delta;
+}
+
+std::int64_t OfflineProgressManager::heldOfflineSCDiff() const { return _impl->heldSc; }
 
 void OfflineProgressManager::saveOfflineHCDiff(std::int64_t) {}
 

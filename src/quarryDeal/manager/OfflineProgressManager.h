@@ -119,10 +119,38 @@ public:
     // Adds to the silver change kept for the merge, only while not logged in
     // to Facebook.
     void saveOfflineSCDiff(std::int64_t delta);
+    // A silver change made in memory that the store holds back until it next
+    // stores the coins (a level start, a purchase, saveSc...): the difference
+    // record then takes it in the same save, so a stop in between leaves both
+    // as they were. Only while not logged in to Facebook.
+    void holdOfflineSCDiff(std::int64_t delta);
+    std::int64_t heldOfflineSCDiff() const;
     // Gold belongs to the server: records nothing.
     void saveOfflineHCDiff(std::int64_t delta);
     std::int64_t getOfflineSCDiff() const;
     void removeOfflineSCDiff();
+
+    // ---- Kept level results ("purchasedItems" key "results") ----
+    // A won level's result sent online is laid over the stored progress at
+    // once and kept, with the request id it travels under, until the server
+    // has it: a reply that carries it, or a merge snapshot (the session's
+    // Init, a Merge) that held it. Copies of the server's areas (saveState)
+    // keep it laid over them meanwhile, so the map and the next merge carry it.
+    static constexpr const char* KEPT_RESULTS = "results";
+    // Keeps a won level's "LevelFinished" parameters; the request id (the
+    // parameter "request_id" or a new one), or "" for a lost level or a level
+    // the store does not hold (nothing kept). Writes both stores.
+    std::string keepLevelResult(const platform::Value& parameters);
+    // Drops the kept result of that request id, if any; written.
+    void levelResultDelivered(const std::string& requestId);
+    // The kept results, oldest first: {request_id, country_id, level_id,
+    // params (as sent, without the id), x_progress (the level's progress once
+    // kept)}.
+    platform::Value keptLevelResults() const;
+    // A copy of an area's level records `levels` with the kept results of
+    // that area laid over them.
+    platform::Value withKeptResults(const std::string& area, const platform::Value& levels) const;
+    bool hasKeptResults(const std::string& area) const;
 
     // The merge snapshot: {lpm, scm, hcm, ohcd, oscd, llm, lBlocking}.
     platform::Value getCurrentProgress() const;

@@ -96,7 +96,7 @@ void PurchaseManager::changeCoins(const model::Price& price, std::int32_t amount
     auto& store = OfflineProgressManager::getInstance();
     if (price.isSoft()) {
         player->setSoftCurrency(player->softCurrency() + delta);
-        store.saveOfflineSCDiff(delta);
+        store.holdOfflineSCDiff(delta);
         if (updateHud)
             event::GameEventDispatcher::instance().dispatchEventWith(OfflineProgressManager::UPDATE_SOFT_CURRENCY, false,
                                                                      Value(player->softCurrency()));

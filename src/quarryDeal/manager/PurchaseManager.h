@@ -47,8 +47,11 @@ public:
     // The player's silver coins (a silver price) or gold coins (any other
     // price) are at least amount × value.
     bool canAfford(const model::Price& price, std::int32_t amount = 1) const;
-    // Takes amount × value off those coins in memory, records the change for
-    // the merge and, when asked, tells the top bar. Tests nothing first.
+    // Takes amount × value off those coins in memory and, when asked, tells
+    // the top bar. Tests nothing first. The change reaches the disk only with
+    // the next store of the coins (the level start), the silver difference
+    // for the merge in the same save: a stop before it leaves the stored
+    // coins and the difference record as they were.
     void purchaseLocal(const std::string& item, const model::Price& price, std::int32_t amount = 1,
                        bool updateHud = false);
     // Gives amount × value back, the same way.

@@ -1,13 +1,17 @@
 #include "quarryDeal/manager/RemoteManager.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
 #include <map>
+#include <set>
 
 #include "platform/anim/Juggler.h"
 #include "platform/app/Application.h"
 #include "platform/core/Base64.h"
 #include "platform/core/Log.h"
+#include "platform/core/Time.h"
 #include "platform/net/HttpClient.h"
 #include "quarryDeal/config/ConsoleChannelNames.h"
 #include "quarryDeal/config/GlobalConfig.h"
@@ -49,10 +53,42 @@ std::map<const RemoteManager*, std::shared_ptr<RemoteManager>>& busyClients() {
     return clients;
 }
 
+// The ids of the requests waiting in the queue of any client. Never freed:
+// clients still held at exit (busyClients) reach it from their destructors.
+std::multiset<std::string>& queuedIds() {
+    static auto* ids = new std::multiset<std::string>();
+    return *ids;
+}
+
+void forgetQueued(const std::string& id) {
+    auto& ids = queuedIds();
+    if (auto it = ids.find(id); it != ids.end()) ids.erase(it);
+}
+
+// The ids of the requests whose success reply was applied in this run.
+std::set<std::string>& answeredIds() {
+    static auto* ids = new std::set<std::string>();
+    return *ids;
+}
+
+std::string base36(std::uint64_t n) {
+    std::string out;
+    do {
+        out.insert(out.begin(), "0123456789abcdefghijklmnopqrstuvwxyz"[n % 36]);
+        n /= 36;
+    } while (n);
+    return out;
+}
+
 bool isNumber(const Value& ex, int code) { return ex.isNumber() && ex.asNumber() == code; }
 
 // ex 0, or the text "0".
 bool isSuccess(const Value& ex) { return isNumber(ex, 0) || (ex.isString() && ex.asString() == "0"); }
+
+// 221, as a number or a text: passed on like a success.
+bool isPassedOn(const Value& ex) {
+    return isNumber(ex, RemoteManager::EX_PASSED_ON) || (ex.isString() && ex.asString() == "221");
+}
 
 std::string exText(const Value& ex) { return ex.isNull() ? std::string("none") : ex.toJsonText(); }
 
@@ -69,6 +105,7 @@ struct RemoteManager::QueuedRequest {
     std::string name;
     std::string method;
     Value data;
+    std::string id;
 };
 
 // ---------------------------------------------------------------------------
@@ -108,6 +145,24 @@ void RemoteManager::resetForTests() {
     // Taken out first: a client going away here must not find itself in the map.
     auto clients = std::move(busyClients());
     busyClients().clear();
+    answeredIds().clear();
+}
+
+std::string RemoteManager::newRequestId() {
+    // The device clock when the first id was drawn, and the process: two
+    // runs never share a prefix, even with the same clock.
+    static const std::string prefix =
+        base36(static_cast<std::uint64_t>(std::max<std::int64_t>(platform::Time::deviceNowMs(), 0))) + "-" +
+        base36(static_cast<std::uint64_t>(::getpid()));
+    static std::uint64_t counter = 0;
+    return prefix + "-" + base36(++counter);
+}
+
+bool RemoteManager::isInFlight(const std::string& requestId) { return queuedIds().count(requestId) > 0; }
+
+bool RemoteManager::alreadyAnswered(const std::string& requestId) {
+    if (requestId.empty()) return false;
+    return !answeredIds().insert(requestId).second;
 }
 
 RemoteManager::RemoteManager(std::shared_ptr<RequestSender> sender)
@@ -115,7 +170,9 @@ RemoteManager::RemoteManager(std::shared_ptr<RequestSender> sender)
 
 // A transfer in progress is tied to _work: the transport drops it once the
 // client is gone.
-RemoteManager::~RemoteManager() = default;
+RemoteManager::~RemoteManager() {
+    for (const auto& request : _queue) forgetQueued(request->id);
+}
 
 void RemoteManager::clean() {
     if (_transfer) _sender->cancel(_transfer);
@@ -141,8 +198,13 @@ void RemoteManager::getData(const std::string& requestName, const std::string& m
         }
     } else {
         Value data = parameters.isObject() ? parameters.clone() : Value::object();
+        std::string id = data.get(REQUEST_ID).asString();
+        data.erase(REQUEST_ID);
+        if (id.empty()) id = newRequestId();
         data.set("mobile", true);
-        _queue.push_back(std::make_shared<const QueuedRequest>(QueuedRequest{requestName, method, std::move(data)}));
+        queuedIds().insert(id);
+        _queue.push_back(
+            std::make_shared<const QueuedRequest>(QueuedRequest{requestName, method, std::move(data), std::move(id)}));
     }
     if (!_busy) sendHead();
 }
@@ -171,6 +233,7 @@ void RemoteManager::forceRetry() {
     // A request given up after its retries goes out again first; the queue
     // went on without it meanwhile.
     if (_givenUp) {
+        queuedIds().insert(_givenUp->id);
         _queue.push_front(std::move(_givenUp));
         _givenUp.reset();
         if (_transfer) return;  // it follows the transfer under way
@@ -194,6 +257,7 @@ OutgoingRequest RemoteManager::buildRequest(const QueuedRequest& request) const 
         auto fields = formFields(request.data);
         out.fields.insert(out.fields.end(), fields.begin(), fields.end());
     }
+    out.fields.push_back({REQUEST_ID, request.id});
     return out;
 }
 
@@ -222,8 +286,15 @@ void RemoteManager::setBusy(bool busy) {
 // ---------------------------------------------------------------------------
 // Outcomes
 
+std::shared_ptr<const RemoteManager::QueuedRequest> RemoteManager::head() const {
+    return _queue.empty() ? nullptr : _queue.front();
+}
+
 void RemoteManager::finishHead() {
-    if (!_queue.empty()) _queue.pop_front();
+    if (!_queue.empty()) {
+        forgetQueued(_queue.front()->id);
+        _queue.pop_front();
+    }
     _retryCount = 0;
     setBusy(false);
     if (!_queue.empty()) schedule(&RemoteManager::callNext, NEXT_REQUEST_DELAY);
@@ -232,14 +303,16 @@ void RemoteManager::finishHead() {
 void RemoteManager::onReceiveDataComplete(const std::string& body) {
     auto hold = weak_from_this().lock();
     _transfer = 0;
+    const auto request = head();
     finishHead();
+    const bool popups = _handleErrors && !_reportFailures;
 
     bool parsed = false;
     Value reply = Value::parse(body, &parsed);
     if (!parsed || !reply.isObject()) {
         Log::warn(CHANNEL, std::string("Could not pars response ") + (parsed ? "(not an object)" : "(not JSON)") +
                                " of " + _lastRequestName);
-        if (_handleErrors)
+        if (popups)
             openPopup(config::PopupNames::ERROR_POPUP, popupData());
         else
             dispatchReply(Value::object({{"error", 1}}));
@@ -253,7 +326,12 @@ void RemoteManager::onReceiveDataComplete(const std::string& body) {
             return;
         }
         for (int code : EX_DROPPED)
-            if (isNumber(ex, code)) return;
+            if (isNumber(ex, code)) {
+                Log::warn(CHANNEL, "reply code " + exText(ex) + " of " + _lastRequestName +
+                                       (popups ? " dropped" : " handed to the caller"));
+                if (!popups) dispatchReply(reply);
+                return;
+            }
         if (isNumber(ex, EX_MAINTENANCE)) {
             Log::warn(CHANNEL, "Handled errror " + exText(ex) + " of " + _lastRequestName);
             // The queue stays where it is: the game stands still from here.
@@ -263,12 +341,25 @@ void RemoteManager::onReceiveDataComplete(const std::string& body) {
             openPopup(config::PopupNames::MAINTENANCE_POPUP, Value::object());
             return;
         }
-        const bool passedOn = isNumber(ex, EX_PASSED_ON) || (ex.isString() && ex.asString() == "221");
-        if (!passedOn) {
+        if (!isPassedOn(ex)) {
             Log::warn(CHANNEL, "Unhandled errror " + exText(ex) + " of " + _lastRequestName);
-            openPopup(config::PopupNames::ERROR_POPUP, popupData());
+            if (popups)
+                openPopup(config::PopupNames::ERROR_POPUP, popupData());
+            else
+                dispatchReply(reply);
             return;
         }
+    }
+    // A success without its result has applied nothing: the request sent
+    // again is still answered.
+    const bool withResult = reply.get("res").isObject() || reply.get("res").isArray();
+    if (request && (isSuccess(ex) || isPassedOn(ex)) && withResult) {
+        if (alreadyAnswered(request->id)) {
+            Log::warn(CHANNEL, "a second reply to the " + request->name + " request " + request->id +
+                                   " is not applied");
+            return;
+        }
+        if (_answeredHook) _answeredHook(request->name, request->id, reply);
     }
     dispatchReply(reply);
 }
@@ -289,10 +380,11 @@ void RemoteManager::loaderEventHandler(const std::string& error) {
     // Given up: the request leaves the queue, so that its outcome is never
     // taken for the next request's, and the queue goes on. With the error
     // popup it is kept, so the popup's retry can send it again.
-    if (_handleErrors && !_queue.empty()) _givenUp = _queue.front();
+    const bool popups = _handleErrors && !_reportFailures;
+    if (popups && !_queue.empty()) _givenUp = _queue.front();
     finishHead();
     dispatchEventWith(failureEvent, false, error);
-    if (_handleErrors) {
+    if (popups) {
         Value data = popupData();
         data.set("label", CONNECTION_LOST_LABEL);
         openPopup(config::PopupNames::ERROR_POPUP, std::move(data));

@@ -25,6 +25,22 @@
 // name, {error: 1}. Whatever the outcome, the queue goes on with the next
 // request, except after maintenance.
 //
+// Request ids: every request carries a field "request_id", an id of its own
+// that stays the same over its retries and re-sends, so that a server can
+// tell a request it has already applied from a new one. A caller that keeps
+// a request for sending again later (a level's result) gives the id itself
+// as the parameter "request_id"; otherwise the client draws one. The client
+// applies at most one success reply per request id in a run: a second one
+// (the same request answered through another client) is logged and dropped.
+//
+// Reporting failures (setReportFailures): with handleErrors on, transfers are
+// still retried and maintenance still stops the game, but a reply code that
+// would be dropped or would open the error popup, an unreadable reply and a
+// transfer given up after its retries reach the caller instead (the reply
+// itself, or {error: 1}), with no popup. Start-up and the end of a level use
+// it, so that neither waits for ever on a reply that never comes nor shows
+// a popup the player cannot act on.
+//
 // "LevelFinished" carries its parameters in one field, data = {"ed": B}: B is
 // the Base64 of the parameters' UTF-8 JSON text XORed byte by byte with the
 // session's key (GlobalConfig::X_KEY). The caller's parameter object is never
@@ -101,6 +117,8 @@ public:
     static constexpr int EX_PASSED_ON = 221;
     // The text key of the error popup after the retries.
     static constexpr const char* CONNECTION_LOST_LABEL = "game_connection_lost";
+    // The form field, and the parameter a caller gives it by.
+    static constexpr const char* REQUEST_ID = "request_id";
 
     // A new client with its own queue and settings, sending through the
     // sender in use.
@@ -120,8 +138,9 @@ public:
     bool handleSyncData() const override { return true; }
     void setHandleErrors(bool value) override { _handleErrors = value; }
     bool handleErrors() const override { return _handleErrors; }
-    // Queues the request (a copy of `parameters` with mobile = true) and
-    // sends it unless the client is busy. "UseBooster", "SaveOrder" and
+    // Queues the request (a copy of `parameters` with mobile = true; its
+    // "request_id", when given, becomes the request's id rather than a
+    // parameter) and sends it unless the client is busy. "UseBooster", "SaveOrder" and
     // "SAVE_LEVEL_FINISHED" are dropped here. With `resend`, nothing is
     // queued and the head is sent again when the client is idle.
     void getData(const std::string& requestName, const std::string& method, const platform::Value& parameters,
@@ -138,6 +157,23 @@ public:
     // retry), or else the head of the queue, now and with the retry count at
     // 1; behind the transfer in progress if there is one.
     void forceRetry();
+
+    // See "Reporting failures" above; off at start.
+    void setReportFailures(bool value) { _reportFailures = value; }
+    bool reportFailures() const { return _reportFailures; }
+
+    // Called with the request name, its id and the reply, for each success
+    // reply (ex 0, "0" or 221) with a res just before it is dispatched. Captures nothing
+    // that may be gone: the client can outlive whoever set it.
+    using AnsweredHook = std::function<void(const std::string& name, const std::string& requestId,
+                                            const platform::Value& reply)>;
+    void setAnsweredHook(AnsweredHook hook) { _answeredHook = std::move(hook); }
+
+    // A fresh request id: unique within the run and, through the process id
+    // and the device clock at start, across runs and devices.
+    static std::string newRequestId();
+    // Whether a request of that id waits in the queue of some client.
+    static bool isInFlight(const std::string& requestId);
 
     // ---- Encoding ----
     // Character i of the text XOR character (i mod key length) of the key;
@@ -174,6 +210,11 @@ private:
     void loaderEventHandler(const std::string& error);
     // The head leaves the queue; the next waiting request is scheduled.
     void finishHead();
+    // The head, if any, without taking it off the queue.
+    std::shared_ptr<const QueuedRequest> head() const;
+    // Whether a success reply to this request was already applied in this
+    // run; records it otherwise.
+    static bool alreadyAnswered(const std::string& requestId);
     void schedule(void (RemoteManager::*step)(), double delay);
     void setBusy(bool busy);
     void dispatchReply(platform::Value data);
@@ -185,6 +226,8 @@ private:
     std::string _responseEventName;
     std::string _errorEventName;
     bool _handleErrors = true;
+    bool _reportFailures = false;
+    AnsweredHook _answeredHook;
     int _retryCount = 0;
     std::string _lastRequestName;
     std::deque<std::shared_ptr<const QueuedRequest>> _queue;

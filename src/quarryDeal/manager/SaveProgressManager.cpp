@@ -31,6 +31,12 @@ SaveProgressManager::LocalStore offlineStore() {
     store.savePurchasedItem = [](const Value& parameters) {
         OfflineProgressManager::getInstance().savePurchasedItem(parameters);
     };
+    store.keepLevelResult = [](const Value& parameters) {
+        return OfflineProgressManager::getInstance().keepLevelResult(parameters);
+    };
+    store.levelResultDelivered = [](const std::string& requestId) {
+        OfflineProgressManager::getInstance().levelResultDelivered(requestId);
+    };
     return store;
 }
 
@@ -47,6 +53,8 @@ void SaveProgressManager::setLocalStore(LocalStore store) {
     if (!store.saveState) store.saveState = std::move(defaults.saveState);
     if (!store.duplicateForOffline) store.duplicateForOffline = std::move(defaults.duplicateForOffline);
     if (!store.savePurchasedItem) store.savePurchasedItem = std::move(defaults.savePurchasedItem);
+    if (!store.keepLevelResult) store.keepLevelResult = std::move(defaults.keepLevelResult);
+    if (!store.levelResultDelivered) store.levelResultDelivered = std::move(defaults.levelResultDelivered);
     localStore() = std::move(store);
 }
 
@@ -64,9 +72,11 @@ SaveProgressManager::~SaveProgressManager() { clean(); }
 
 void SaveProgressManager::create() {
     _online = !_forceLocal && GlobalConfig::REMOTE && !GlobalConfig::TEMPORAY_OFFLINE;
-    if (_online)
-        _bound = RemoteManager::create();
-    else
+    if (_online) {
+        auto client = RemoteManager::create();
+        client->setReportFailures(_reportFailures);
+        _bound = std::move(client);
+    } else
         _bound = localStore().instance();
     Log::info(CHANNEL, std::string("request facade bound to the ") + (_online ? "server" : "local store") +
                            " (REMOTE " + (GlobalConfig::REMOTE ? "true" : "false") + ", TEMPORAY_OFFLINE " +
@@ -99,6 +109,11 @@ void SaveProgressManager::setHandleErrors(bool value) {
     if (_bound) _bound->setHandleErrors(value);
 }
 
+void SaveProgressManager::setReportFailures(bool value) {
+    _reportFailures = value;
+    if (auto client = std::dynamic_pointer_cast<RemoteManager>(_bound)) client->setReportFailures(value);
+}
+
 void SaveProgressManager::setRequestResponseEventName(const std::string& name) {
     if (_bound) _bound->setRequestResponseEventName(name);
 }
@@ -114,8 +129,9 @@ void SaveProgressManager::getData(const std::string& requestName, const std::str
         return;
     }
     // One copy for everything below: nothing changes the caller's object.
-    const Value data = parameters.isObject() ? parameters.clone() : Value::object();
+    Value data = parameters.isObject() ? parameters.clone() : Value::object();
     const auto bound = _bound;
+    if (_online && requestName == RequestNames::LEVEL_FINISHED) keepUntilDelivered(data);
     if (_online && RequestNames::contains(RequestNames::SAVE_STATE_REQUESTS, requestName)) {
         // Without a reply event name the reply goes out as "saveProgressDone"
         // and is not copied.
@@ -124,8 +140,30 @@ void SaveProgressManager::getData(const std::string& requestName, const std::str
     }
     if (_online && RequestNames::contains(RequestNames::DUPLICATE_FOR_OFFLINE, requestName))
         localStore().duplicateForOffline(requestName, data);
-    if (!_online && requestName == RequestNames::BUY) localStore().savePurchasedItem(data);
+    if (!_online && requestName == RequestNames::BUY) {
+        Value record = data.clone();
+        if (record.get(RemoteManager::REQUEST_ID).asString().empty())
+            record.set(RemoteManager::REQUEST_ID, RemoteManager::newRequestId());
+        localStore().savePurchasedItem(record);
+    }
     bound->getData(requestName, method, data, resend);
+}
+
+void SaveProgressManager::keepUntilDelivered(Value& data) {
+    auto client = std::dynamic_pointer_cast<RemoteManager>(_bound);
+    if (!client) return;
+    // A result sent again already carries the id it was kept under.
+    if (data.get(RemoteManager::REQUEST_ID).asString().empty()) {
+        const std::string id = localStore().keepLevelResult(data);
+        if (!id.empty()) data.set(RemoteManager::REQUEST_ID, id);
+    }
+    // The reply may come after this facade is gone: the hook holds nothing of it.
+    client->setAnsweredHook([](const std::string& name, const std::string& id, const Value& reply) {
+        if (name != RequestNames::LEVEL_FINISHED) return;
+        // Only a reply that carries the result tells that the server has it.
+        const Value& res = reply.get("res");
+        if (res.isObject() && res.has("lUL")) localStore().levelResultDelivered(id);
+    });
 }
 
 void SaveProgressManager::onSyncCallResponse(platform::Event& event) {

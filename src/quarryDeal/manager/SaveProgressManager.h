@@ -45,6 +45,12 @@ public:
         std::function<void(const std::string& requestName, const platform::Value& parameters)> duplicateForOffline;
         // Records an offline "Buy" for the replay online.
         std::function<void(const platform::Value& parameters)> savePurchasedItem;
+        // Keeps a level's result on the device before it is sent to the
+        // server, until the server has it; gives its request id ("" when
+        // nothing was kept).
+        std::function<std::string(const platform::Value& parameters)> keepLevelResult;
+        // The server has the kept result of that request id.
+        std::function<void(const std::string& requestId)> levelResultDelivered;
     };
     // Members left empty take the OfflineProgressManager's.
     static void setLocalStore(LocalStore store);
@@ -64,6 +70,11 @@ public:
     // own values.
     void setHandleSyncData(bool value);
     void setHandleErrors(bool value);
+    // Online: failures reach the caller rather than a popup, transfers are
+    // still retried (RemoteManager::setReportFailures). Unlike the settings
+    // above it is kept across rebindings. Nothing happens on the local store,
+    // which does not fail.
+    void setReportFailures(bool value);
 
     // Sends a request through the bound manager, in this order:
     //  1. online, for a name of SAVE_STATE_REQUESTS and with a reply event
@@ -71,8 +82,12 @@ public:
     //     the local store, after the listeners added before this call heard it;
     //  2. online, for a name of DUPLICATE_FOR_OFFLINE: the request is applied
     //     to the local store at once;
-    //  3. offline, for "Buy": the parameters are recorded for the replay;
-    //  4. the bound manager gets the request.
+    //  3. offline, for "Buy": the parameters are recorded for the replay,
+    //     with a request id of their own that the replay sends;
+    //  4. online, for "LevelFinished" without a "request_id" parameter: the
+    //     result is kept on the device first, under the request id it is
+    //     sent with, until a reply carrying the result tells it arrived;
+    //  5. the bound manager gets the request.
     // The caller's parameter object is never changed. The last flag is not read.
     void getData(const std::string& requestName, const std::string& method,
                  const platform::Value& parameters = platform::Value::object(), bool resend = false,
@@ -104,9 +119,12 @@ private:
     void unbind();
     void onResetRemotingHandler();
     void onSyncCallResponse(platform::Event& event);
+    // Step 4 of getData.
+    void keepUntilDelivered(platform::Value& data);
 
     bool _forceLocal;
     bool _online = false;
+    bool _reportFailures = false;
     std::shared_ptr<interfaces::IProgressManager> _bound;
     platform::Listener _copyListener;
     // Ties the bus listener to this facade.

@@ -44,7 +44,13 @@ void SupportMobileManager::init() {
     if (_initialized) return;
     _initialized = true;
     auto& bus = event::GameEventDispatcher::instance();
-    bus.addEventListener(EventNames::EXIT, [](platform::Event&) { utils::Analytics::endSession(); }, _lifetime);
+    bus.addEventListener(
+        EventNames::EXIT,
+        [](platform::Event&) {
+            utils::Analytics::endSession();
+            Application::instance().exit();
+        },
+        _lifetime);
     bus.addEventListener(EventNames::ON_PAUSE, [this](platform::Event&) { onPause(); }, _lifetime);
     bus.addEventListener(EventNames::ON_RESUME, [this](platform::Event&) { onResume(); }, _lifetime);
     utils::Analytics::init();

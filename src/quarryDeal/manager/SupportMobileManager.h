@@ -6,7 +6,8 @@
 // engine with rendering suspended, so its clocks stand still. On
 // "ON_RESUME" it undoes that in the reverse sense: sounds, the display
 // engine, 60 frames per second, full-screen display, the analytics hooks.
-// On "EXIT" it ends the analytics session; the application keeps running.
+// On "EXIT" (QUIT in the quit question) it ends the analytics session and
+// the program, which closes down as when its window is closed.
 #pragma once
 
 #include <array>

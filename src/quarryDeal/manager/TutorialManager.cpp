@@ -1,6 +1,13 @@
 #include "quarryDeal/manager/TutorialManager.h"
 
+#include "platform/app/Application.h"
 #include "platform/core/Log.h"
+#include "quarryDeal/config/SceneNames.h"
+#include "quarryDeal/manager/JugglerManager.h"
+#include "quarryDeal/testing/AutoPlay.h"
+#include "quarryDeal/view/tutorial/FirstLevelSteps.h"
+#include "quarryDeal/view/tutorial/ObstacleSteps.h"
+#include "quarryDeal/view/tutorial/SecondLevelSteps.h"
 
 namespace quarryDeal::manager {
 
@@ -8,29 +15,109 @@ namespace {
 
 const char* const LOG = "tutorial";
 
-std::unique_ptr<TutorialManager>& slot() {
-    static std::unique_ptr<TutorialManager> manager;
+std::shared_ptr<TutorialManager>& slot() {
+    static std::shared_ptr<TutorialManager> manager;
     return manager;
+}
+
+template <class Step>
+TutorialManager::StepKind kind(const char* name) {
+    return {name, [](controller::MinigameController& level) { return std::make_shared<Step>(level); }};
 }
 
 }  // namespace
 
-TutorialManager& TutorialManager::instance() {
+TutorialManager& TutorialManager::instance() { return *shared(); }
+
+std::shared_ptr<TutorialManager> TutorialManager::shared() {
     if (!slot()) slot().reset(new TutorialManager());
-    return *slot();
+    return slot();
 }
 
-void TutorialManager::resetForTests() { slot().reset(); }
+void TutorialManager::resetForTests() {
+    if (slot()) slot()->clean();
+    slot().reset();
+}
+
+std::string TutorialManager::levelKey(const std::string& countryName, int levelNumber) {
+    return countryName + "_level_" + std::to_string(levelNumber);
+}
 
 void TutorialManager::setTutorialLayer(std::shared_ptr<platform::display::Sprite> layer) {
     _tutorialLayer = std::move(layer);
-    platform::Log::debug(LOG, std::string("TutorialManager (not built yet) given the tutorial layer") +
-                                  (_tutorialLayer ? "" : " (none)"));
+    if (!_tutorialLayer) platform::Log::warn(LOG, "no tutorial layer given; steps will not be shown");
+}
+
+void TutorialManager::init(controller::MinigameController& controller) {
+    auto& clocks = JugglerManager::instance();
+    clocks.attach(clocks.tutorial());
+    closeOpenStep();
+    using namespace view;
+    const std::string area1 = config::SceneNames::AREA1, area2 = config::SceneNames::AREA2;
+    _queues.clear();
+    _queues[levelKey(area1, 1)] = {kind<FirstLevelIntroStep>("FirstLevelIntroStep"),
+                                   kind<FirstLevelDeckStep>("FirstLevelDeckStep"),
+                                   kind<FirstLevelEndStep>("FirstLevelEndStep")};
+    _queues[levelKey(area1, 2)] = {kind<SecondLevelIntroStep>("SecondLevelIntroStep"),
+                                   kind<SecondLevelJockerStep>("SecondLevelJockerStep"),
+                                   kind<SecondLevelBoosterStep>("SecondLevelBoosterStep")};
+    _queues[levelKey(area1, 6)] = {kind<FireCardLevelStep>("FireCardLevelStep")};
+    _queues[levelKey(area1, 18)] = {kind<SpongeLevelStep>("SpongeLevelStep")};
+    _queues[levelKey(area2, 10)] = {kind<RibbonLevelStep>("RibbonLevelStep")};
+    _controller = &controller;
+}
+
+void TutorialManager::update(const std::string& countryName, int levelNumber) {
+    if (!_controller) return;
+    if (const auto& autoPlay = _controller->autoPlay(); autoPlay && autoPlay->switchedOn()) return;
+    const auto queue = _queues.find(levelKey(countryName, levelNumber));
+    if (queue == _queues.end()) return;
+    closeOpenStep();
+    if (_controller->levelEnded()) {
+        queue->second.clear();
+        return;
+    }
+    if (queue->second.empty()) return;
+    const StepKind next = queue->second.front();
+    queue->second.pop_front();
+    _openStep = next.make(*_controller);
+    _openStepName = next.name;
+    platform::Log::info(LOG, "step " + next.name + " of " + queue->first);
+    if (_tutorialLayer)
+        _tutorialLayer->addChild(_openStep);
+    else
+        platform::Log::warn(LOG, "no tutorial layer: the step " + next.name + " is not shown");
+}
+
+void TutorialManager::closeOpenStep() {
+    if (!_openStep) return;
+    std::shared_ptr<view::TutorialStep> closed = std::move(_openStep);
+    _openStep.reset();
+    _openStepName.clear();
+    closed->clean();
+    // The step may be closing from inside its own handler: dispose of it on
+    // the next turn (dropping the task, with the manager, drops it too).
+    platform::app::Application::instance().callLater([closed] { closed->dispose(); }, _lifetime);
+}
+
+void TutorialManager::clean() {
+    auto& clocks = JugglerManager::instance();
+    clocks.detach(clocks.tutorial());
+    _queues.clear();
+    closeOpenStep();
+    _controller = nullptr;
 }
 
 void TutorialManager::reorganizeAssets() {
     ++_reorganizeCount;
-    platform::Log::debug(LOG, "TutorialManager (not built yet) asked to reorganize its assets");
+    if (_openStep) _openStep->reorganizeAssets();
+}
+
+std::vector<std::string> TutorialManager::queued(const std::string& key) const {
+    std::vector<std::string> names;
+    if (auto it = _queues.find(key); it != _queues.end())
+        for (const auto& k : it->second) names.push_back(k.name);
+    return names;
 }
 
 }  // namespace quarryDeal::manager

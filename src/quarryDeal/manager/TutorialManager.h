@@ -1,33 +1,98 @@
-// The least tutorial manager: what start-up and the resize ask of it. It
-// keeps the tutorial layer that start-up hands it and logs each request;
-// the scripted steps of the first levels come with the tutorial itself.
+// The one driver of the scripted tutorial. For five levels it keeps an
+// ordered queue of step kinds, opens the first step of a level's queue when
+// the level starts and replaces the open step by the next queued one each
+// time it is asked to advance (by the rules at the level's end, by a step
+// when it is done). The queues are built afresh for every level run, so
+// every play of those levels, replays included, runs its tutorial again.
+//
+//   area1_level_1   FirstLevelIntroStep, FirstLevelDeckStep, FirstLevelEndStep
+//   area1_level_2   SecondLevelIntroStep, SecondLevelJockerStep, SecondLevelBoosterStep
+//   area1_level_6   FireCardLevelStep
+//   area1_level_18  SpongeLevelStep
+//   area2_level_10  RibbonLevelStep
+//
+// The steps are shown on the tutorial layer, above the board and the top
+// bar and below every popup. The "tutorial" clock, which carries their
+// bounce and pending hints, hangs on the root clock from init to clean; the
+// pause popup does not stop it.
+//
+// A closed step leaves its layer at once and is disposed on the next turn of
+// the main loop, so a step that ends itself from its own handler (a bus
+// event, its OK button) is never destroyed while that handler runs. The
+// call at the level's end closes the open step and opens nothing more: a
+// lesson about a control of a level that is over would block nothing useful
+// and only stand in the way.
 #pragma once
 
+#include <deque>
+#include <functional>
+#include <map>
 #include <memory>
+#include <string>
 
+#include "platform/core/Lifetime.h"
 #include "platform/display/DisplayObjectContainer.h"
+#include "quarryDeal/controller/MinigameController.h"
+
+namespace quarryDeal::view {
+class TutorialStep;
+}
 
 namespace quarryDeal::manager {
 
-class TutorialManager {
+class TutorialManager : public controller::ILevelTutorial {
 public:
+    using StepMaker = std::function<std::shared_ptr<view::TutorialStep>(controller::MinigameController&)>;
+    struct StepKind {
+        std::string name;
+        StepMaker make;
+    };
+
     static TutorialManager& instance();
+    // The same object, shared: what the level controller's services hold.
+    static std::shared_ptr<TutorialManager> shared();
     static void resetForTests();
 
-    // The layer the steps are shown in; set once by start-up before the
-    // first scene.
+    // area + "_level_" + number, e.g. "area1_level_6".
+    static std::string levelKey(const std::string& countryName, int levelNumber);
+
+    // The layer the steps are shown in; set once by start-up before the first scene.
     void setTutorialLayer(std::shared_ptr<platform::display::Sprite> layer);
     const std::shared_ptr<platform::display::Sprite>& tutorialLayer() const { return _tutorialLayer; }
 
-    // The open step lays itself out again after a resize (there is none yet).
+    // ---- what a level asks (ILevelTutorial)
+    // Attaches the "tutorial" clock, builds the five queues anew and keeps the controller.
+    void init(controller::MinigameController& controller) override;
+    // Closes the open step and opens the next kind queued for that level;
+    // nothing for a level without a queue, while the automatic player plays,
+    // or without a level controller. Once the running level has ended it
+    // only closes the open step.
+    void update(const std::string& countryName, int levelNumber) override;
+    // Detaches the clock, drops the queues, closes the open step and forgets the controller.
+    void clean() override;
+
+    // The open step lays itself out again after a resize.
     void reorganizeAssets();
     int reorganizeCount() const { return _reorganizeCount; }
 
+    // ---- state
+    const std::shared_ptr<view::TutorialStep>& openStep() const { return _openStep; }
+    // The name of the open step's kind ("" when none).
+    const std::string& openStepName() const { return _openStepName; }
+    // The kinds still queued for a level key, in order.
+    std::vector<std::string> queued(const std::string& key) const;
+
 private:
     TutorialManager() = default;
+    void closeOpenStep();
 
     std::shared_ptr<platform::display::Sprite> _tutorialLayer;
+    controller::MinigameController* _controller = nullptr;
+    std::map<std::string, std::deque<StepKind>> _queues;
+    std::shared_ptr<view::TutorialStep> _openStep;
+    std::string _openStepName;
     int _reorganizeCount = 0;
+    platform::Lifetime _lifetime;
 };
 
 }  // namespace quarryDeal::manager

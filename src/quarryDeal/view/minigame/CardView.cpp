@@ -291,25 +291,37 @@ void CardView::flip() {
 void CardView::shake() {
     if (!_button || !_card) return;
     const double base = _card->rotation();
-    clock()->removeTweens(_button.get());
+    // Only a running shake is stopped: a flip drives the horizontal scale
+    // and must reach its end, which gives the card its touches back.
+    stopShake();
     _button->setRotation(base);
-    _button->setScaleX(1);
     const double swing = SHAKE_ANGLE_DEG * DEG;
     std::weak_ptr<CardView> weak = weak_from_this();
-    auto toRight = clock()->tween(_button, 0.1, {{"rotation", base + swing}}, platform::anim::Transitions::easeOut);
-    toRight->onComplete([weak, base, swing] {
+    _shakeStep = clock()->tween(_button, 0.1, {{"rotation", base + swing}}, platform::anim::Transitions::easeOut);
+    _shakeStep->onComplete([weak, base, swing] {
         auto self = weak.lock();
         if (!self || !self->_button) return;
-        auto toLeft = clock()->tween(self->_button, 0.1, {{"rotation", base - swing}}, platform::anim::Transitions::easeOut);
-        toLeft->onComplete([weak, base] {
+        self->_shakeStep =
+            clock()->tween(self->_button, 0.1, {{"rotation", base - swing}}, platform::anim::Transitions::easeOut);
+        self->_shakeStep->onComplete([weak, base] {
             auto me = weak.lock();
             if (!me || !me->_button) return;
-            auto home = clock()->tween(me->_button, 0.3, {{"rotation", base}}, platform::anim::Transitions::easeOutBack);
-            home->onComplete([weak, base] {
-                if (auto v = weak.lock(); v && v->_button) v->_button->setRotation(base);
+            me->_shakeStep =
+                clock()->tween(me->_button, 0.3, {{"rotation", base}}, platform::anim::Transitions::easeOutBack);
+            me->_shakeStep->onComplete([weak, base] {
+                auto v = weak.lock();
+                if (!v || !v->_button) return;
+                v->_button->setRotation(base);
+                v->_shakeStep.reset();
             }, me->_lifetime);
         }, self->_lifetime);
     }, _lifetime);
+}
+
+void CardView::stopShake() {
+    if (!_shakeStep) return;
+    clock()->remove(_shakeStep.get());
+    _shakeStep.reset();
 }
 
 void CardView::fade(const DisplayObjectPtr& part, std::function<void()> done) {
@@ -374,6 +386,7 @@ void CardView::clean() {
     if (_idle) _idle->clean();
     _idle.reset();
     _lifetime.reset();
+    stopShake();
     if (_button) {
         clock()->removeTweens(_button.get());
         for (const auto& part : {_frame, _special}) stopFade(part);

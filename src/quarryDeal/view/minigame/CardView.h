@@ -17,6 +17,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/anim/Juggler.h"
 #include "platform/core/Lifetime.h"
 #include "platform/display/DisplayObjectContainer.h"
 #include "platform/display/Image.h"
@@ -123,6 +124,7 @@ private:
     void removePart(platform::display::DisplayObjectPtr& part);
     void fade(const platform::display::DisplayObjectPtr& part, std::function<void()> done);
     void stopFade(const platform::display::DisplayObjectPtr& part);
+    void stopShake();
 
     model::CardPtr _card;
     std::shared_ptr<CardViewButton> _button;
@@ -134,6 +136,8 @@ private:
     std::string _centreName, _numberName, _suitName;
     bool _highlighted = false;
     std::unique_ptr<IdleAnimation> _idle;
+    // The running step of a shake (its three steps follow one another).
+    std::shared_ptr<platform::anim::Tween> _shakeStep;
     platform::Lifetime _lifetime;
 };
 

@@ -4,8 +4,10 @@
 #include <cmath>
 #include <numbers>
 
+#include "platform/app/Application.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
+#include "platform/display/Stage.h"
 #include "platform/filters/ColorMatrixFilter.h"
 #include "platform/ui/UiEvents.h"
 #include "quarryDeal/config/AssetConstants.h"
@@ -143,7 +145,7 @@ void MinigameView::createView() {
     }
     _background = std::make_shared<Image>(assetTexture(BACKGROUND));
     _background->setTouchable(false);
-    _background->setX(DESIGN_WIDTH / 2 - _background->width() / 2);
+    fitBackground();
     addChild(_background);
     addChild(_scene);
 
@@ -171,6 +173,22 @@ void MinigameView::createView() {
     enableDeck(false);
     enableBoard(false);
     enableJocker(false);
+}
+
+void MinigameView::reorganizeAssets() {
+    BaseView::reorganizeAssets();
+    fitBackground();
+}
+
+void MinigameView::fitBackground() {
+    if (!_background || !_background->texture()) return;
+    const double w = _background->texture()->width(), h = _background->texture()->height();
+    if (w <= 0 || h <= 0) return;
+    const auto& stage = platform::app::Application::instance().stage();
+    const double stageHeight = stage ? stage->stageHeight() : 768.0;
+    const double scale = std::max({1.0, stageWidth() / w, stageHeight / h});
+    _background->setScale(scale);
+    _background->setPosition(DESIGN_WIDTH / 2 - w * scale / 2, stageHeight / 2 - h * scale / 2);
 }
 
 void MinigameView::buildDeck() {
@@ -239,7 +257,8 @@ void MinigameView::buildEndButtons() {
     const double side = 74 * scale();
     _endGameButton->setSize(side, side);
     _endGameButton->setLabel(manager::LanguageManager::byKey(END_GAME_TEXT_KEY));
-    _endGameButton->setLabelFont(config::FontNames::BUTTONS_POPUPS_OUTLINE_PURPLE, 20, 0xFFFFFF);
+    _endGameButton->setLabelFont(config::FontNames::BUTTONS_POPUPS_OUTLINE_PURPLE, END_GAME_LABEL_SIZE, 0xFFFFFF);
+    _endGameButton->setPadding(END_GAME_LABEL_PADDING);
     _endGameButton->setShrinkLabelToFit(true);
     _buyCardsButton = build(BUY_CARDS_NODE, BUY_CARDS_OVER, BUY_CARDS, _buyCardsY);
     watchPrice(_buyCardsButton, false);

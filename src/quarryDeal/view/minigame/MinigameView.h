@@ -44,6 +44,9 @@ public:
     static constexpr const char* BUY_CARDS_NODE = "buy_cards";
     // Pictures and sounds.
     static constexpr const char* BACKGROUND = "bgGameFS";
+    static constexpr double END_GAME_LABEL_SIZE = 20;
+    // Room between the END GAME label and the button's edges.
+    static constexpr double END_GAME_LABEL_PADDING = 8;
     static constexpr const char* DECK_CLICK_SOUND = "deckClicked_01";
     static constexpr const char* END_GAME_OVER = "end_game_BUTTON_over";
     static constexpr const char* BUY_CARDS_OVER = "buy_cards_BUTTON_over";
@@ -72,6 +75,9 @@ public:
 
     // ---- scene and counters
     void createView() override;
+    // After a resize: the shift for the new width and the table background
+    // over the whole stage again.
+    void reorganizeAssets() override;
     void registerShopItems(std::shared_ptr<model::ShopItemDescription> cardsItem,
                            std::shared_ptr<model::ShopItemDescription> jockerItem) override;
     void initCardsView(const model::CardList& board, const model::CardPtr& hand,
@@ -139,6 +145,7 @@ public:
     const platform::display::DisplayObjectPtr& jockerContainer() const { return _jockerSlot; }
     const std::shared_ptr<platform::display::DisplayObjectContainer>& sceneContainer() const { return _scene; }
     const std::shared_ptr<platform::display::DisplayObjectContainer>& handNode() const { return _hand; }
+    const std::shared_ptr<platform::display::Image>& tableBackground() const { return _background; }
     const platform::ui::ButtonPtr& deckButton() const { return _deckButton; }
     const platform::ui::ButtonPtr& jockerButton() const { return _jockerButton; }
     const platform::ui::ButtonPtr& endGameButton() const { return _endGameButton; }
@@ -155,6 +162,8 @@ public:
     bool endButtonsShown() const { return _endButtonsShown; }
 
 private:
+    // The background scaled to cover a stage of the current width, centred on the design.
+    void fitBackground();
     platform::display::DisplayObjectPtr node(const std::string& name) const;
     std::shared_ptr<platform::display::DisplayObjectContainer> container(const std::string& name) const;
     // The group of that name, made empty when the layout lacks it.

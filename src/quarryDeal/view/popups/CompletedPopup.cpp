@@ -1,5 +1,6 @@
 #include "quarryDeal/view/popups/CompletedPopup.h"
 
+#include "platform/app/Application.h"
 #include "platform/ui/UiEvents.h"
 #include "quarryDeal/config/FontNames.h"
 #include "quarryDeal/config/GlobalConfig.h"
@@ -32,6 +33,8 @@ void CompletedPopup::registerOkButton() {
 
 void CompletedPopup::onOkButtonHandler() {
     if (isEnding()) return;
+    // A share leaves the game's screen: out of full screen first.
+    platform::app::Application::instance().requestNormalDisplay();
     auto& facebook = manager::FacebookManager::instance();
     if (!facebook.isFBAutenticated()) {
         config::GlobalConfig::askFBConnect = true;

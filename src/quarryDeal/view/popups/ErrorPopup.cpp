@@ -37,7 +37,10 @@ bool ErrorPopup::isUnlocked() const { return data().get("unlocked").asBool(); }
 void ErrorPopup::registerOkButton() {
     auto button = makeButtonIn(OK_BUTTON_HOLDER, Theme::GREEN_SMALL_BUTTON);
     if (!button) return;
-    button->setLabel(LanguageManager::byKey(_refreshMode ? REFRESH_BUTTON_LABEL : RETRY_BUTTON_LABEL));
+    const std::string given = data().get(BUTTON_LABEL).asString();
+    button->setLabel(LanguageManager::byKey(!given.empty() ? given
+                                            : _refreshMode ? REFRESH_BUTTON_LABEL
+                                                           : RETRY_BUTTON_LABEL));
     button->addEventListener(
         platform::ui::UiEvents::TRIGGERED, [this](platform::Event&) { onOkButtonHandler(); }, lifetime());
     // The base keeps it as the OK button, so that the end makes it untouchable.

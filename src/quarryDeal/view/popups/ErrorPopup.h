@@ -2,7 +2,8 @@
 //
 // Data: label (a language key, optional; "game_refresh" when absent),
 // unlocked (optional flag), manager (the server client that opened it,
-// optional), onRefresh (an optional callable). The header shows
+// optional), onRefresh (an optional callable), button (the language key of
+// the OK button's label, optional). The header shows
 // "error_poptop", the message "boostersTitle" the label's text in the main
 // font; the close button is there but hidden: the popup is left by OK.
 //
@@ -40,6 +41,8 @@ public:
     static constexpr const char* GAME_REFRESH_REQUESTED = "gameRefreshRequested";
     // The data field of a callable run instead of that event.
     static constexpr const char* ON_REFRESH = "onRefresh";
+    // The data field of the OK button's label key.
+    static constexpr const char* BUTTON_LABEL = "button";
 
     explicit ErrorPopup(platform::Value data = {});
 

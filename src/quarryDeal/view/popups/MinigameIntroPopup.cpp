@@ -1,5 +1,8 @@
 #include "quarryDeal/view/popups/MinigameIntroPopup.h"
 
+#include <algorithm>
+
+#include "platform/core/Log.h"
 #include "platform/display/TextField.h"
 #include "platform/ui/UiEvents.h"
 #include "quarryDeal/config/CommandNames.h"
@@ -34,11 +37,16 @@ using model::ObjectiveNames;
 using platform::Value;
 namespace parts = popup_parts;
 
+namespace {
+constexpr double UNBOUNDED_WIDTH = 4096;
+}  // namespace
+
 MinigameIntroPopup::MinigameIntroPopup(Value data) : BasePopup(std::move(data)) {
     _level = this->data().get("levelDefinition").as<model::LevelDefinition>();
     if (!_level) _level = std::make_shared<model::LevelDefinition>();
     _lives = this->data().get("lives").asInt();
     if (!createPopup(LAYOUT)) return;
+    setHeader(HEADER_KEY);
     fillLevelNumber();
     if (auto background = contentChild("flippedWhiteBg")) {
         // Mirrored left to right in place.
@@ -67,8 +75,18 @@ void MinigameIntroPopup::fillLevelNumber() {
     const double width = number->textBounds().width;
     auto title = std::make_shared<platform::display::TextField>(width * 2, 30, LanguageManager::byKey("level"),
                                                                 FontNames::BUTTONS_POPUPS_OUTLINE_PURPLE, 24, 0xFFFFFF);
-    title->setPosition(number->x() - (width / 2 + 4), number->y() - 30);
+    // One line, its box at least twice the number's width and as wide as
+    // the word in every language.
+    title->setWordWrap(false);
+    title->setHAlign(platform::display::HAlign::Center);
+    // Over the number's text where it ends up (4 right).
+    const double centre = number->x() + 4 + number->textBounds().x + width / 2;
+    title->setBoxSize(UNBOUNDED_WIDTH, 30);  // measured on one line
+    const double box = std::max(width * 2, title->textBounds().width + 8);
+    title->setBoxSize(box, 30);
+    title->setPosition(centre - box / 2, number->y() - 30);
     title->setTouchable(false);
+    _levelTitle = title;
     if (auto parent = number->parent()) parent->addChild(title);
     number->setPosition(number->x() + 4, number->y() + 8);
 }
@@ -116,10 +134,18 @@ void MinigameIntroPopup::makeBoosters() {
     const auto& definitions = config::GlobalConfig::softBoostersDefinition;
     for (int i = 0; i < BOOSTERS; ++i) {
         model::Price price;
-        if (static_cast<std::size_t>(i) < definitions.size() && definitions[i] && definitions[i]->price())
-            price = *definitions[i]->price();
-        auto slot = std::make_shared<PopupBoosterView>(parts::groupIn(content().get(), "booster_" + std::to_string(i)),
-                                                       price, i);
+        const bool defined =
+            static_cast<std::size_t>(i) < definitions.size() && definitions[i] && definitions[i]->price();
+        if (defined) price = *definitions[i]->price();
+        auto group = parts::groupIn(content().get(), "booster_" + std::to_string(i));
+        auto slot = std::make_shared<PopupBoosterView>(group, price, i);
+        // Without a definition there is no price to pay: the slot is shut, never free.
+        if (!defined) {
+            platform::Log::error("popups", "pre-level booster " + std::to_string(i) +
+                                               " has no definition with a price; its slot is disabled");
+            slot->setEnabled(false);
+            if (auto tag = parts::groupIn(group.get(), "inactive")) tag->setVisible(false);
+        }
         slot->addEventListener(
             PopupBoosterView::NOT_ENOUTH,
             [this](platform::Event&) {
@@ -223,6 +249,7 @@ void MinigameIntroPopup::clean() {
     _boardLifetime.reset();
     if (_inviteButton) _inviteButton->setTouchable(false);
     _inviteButton.reset();
+    _levelTitle.reset();
     for (auto& row : _rows) row->clean();
     _rows.clear();
     for (auto& slot : _boosters) slot->clean();

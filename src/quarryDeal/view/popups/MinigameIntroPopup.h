@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/display/TextField.h"
 #include "quarryDeal/model/LevelDefinition.h"
 #include "quarryDeal/view/popups/BasePopup.h"
 
@@ -32,6 +33,7 @@ class PopupBoosterView;
 
 class MinigameIntroPopup : public BasePopup {
 public:
+    static constexpr const char* HEADER_KEY = "level_poptop";
     static constexpr const char* LAYOUT = "minigameIntroPopup";
     static constexpr int BOOSTERS = 4;
 
@@ -48,6 +50,8 @@ public:
     const std::vector<std::unique_ptr<LeaderboardItemView>>& rows() const { return _rows; }
     const std::vector<std::shared_ptr<platform::ui::Button>>& starButtons() const { return _starButtons; }
     const std::shared_ptr<platform::ui::Button>& inviteButton() const { return _inviteButton; }
+    // The word "level" above the level's number.
+    const std::shared_ptr<platform::display::TextField>& levelTitle() const { return _levelTitle; }
 
 private:
     void fillLevelNumber();
@@ -66,6 +70,7 @@ private:
     std::vector<std::unique_ptr<LeaderboardItemView>> _rows;
     std::vector<std::shared_ptr<platform::ui::Button>> _starButtons;
     std::shared_ptr<platform::ui::Button> _inviteButton;
+    std::shared_ptr<platform::display::TextField> _levelTitle;
     platform::Lifetime _boardLifetime;
 };
 

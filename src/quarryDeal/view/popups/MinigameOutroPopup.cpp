@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/app/Application.h"
 #include "platform/sound/SoundManager.h"
 #include "platform/ui/UiEvents.h"
 #include "quarryDeal/config/FontNames.h"
@@ -57,6 +58,7 @@ MinigameOutroPopup::MinigameOutroPopup(Value data) : BasePopup(std::move(data)) 
     _result = this->data().get("result").as<model::MinigameResult>();
     if (!_result) _result = std::make_shared<model::MinigameResult>();
     if (!createPopup(LAYOUT)) return;
+    setHeader(HEADER_KEY);
     const auto* root = content().get();
     if (auto number = parts::fillText(root, "levelNumber",
                                       LanguageManager::byKey("level") + " " + std::to_string(_result->globalLevelNumber),
@@ -160,6 +162,8 @@ void MinigameOutroPopup::onOkButtonHandler() {
         BasePopup::onOkButtonHandler();
         return;
     }
+    // A share leaves the game's screen: out of full screen first.
+    platform::app::Application::instance().requestNormalDisplay();
     auto& facebook = manager::FacebookManager::instance();
     if (!facebook.isFBAutenticated()) {
         config::GlobalConfig::askFBConnect = true;

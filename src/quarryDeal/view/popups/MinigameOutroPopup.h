@@ -31,6 +31,7 @@ class LeaderboardItemView;
 
 class MinigameOutroPopup : public BasePopup {
 public:
+    static constexpr const char* HEADER_KEY = "well_done_poptop";
     static constexpr const char* LAYOUT = "minigameOutroPopup";
     static constexpr const char* UPDATE_SOFT_CURRENCY = "UPDATE_SOFT_CURRENCY";
     static constexpr const char* STAR_SOUND_SUFFIX = "_StarResult_02";

@@ -10,8 +10,11 @@
 #include "quarryDeal/view/popups/MaintenancePopup.h"
 #include "quarryDeal/view/popups/MinigameIntroPopup.h"
 #include "quarryDeal/view/popups/MinigameOutroPopup.h"
+#include "quarryDeal/view/popups/OfferPopups.h"
 #include "quarryDeal/view/popups/PausePopup.h"
+#include "quarryDeal/view/popups/ShopPopup.h"
 #include "quarryDeal/view/popups/StandInPopup.h"
+#include "quarryDeal/view/popups/TransactionStatusPopup.h"
 
 namespace quarryDeal::view {
 
@@ -81,6 +84,13 @@ PopupFactory::Maker PopupFactory::builtInMaker(const std::string& name) {
     if (name == PopupNames::MINIGAME_PAUSE_POPUP) return makerOf<PausePopup>();
     if (name == PopupNames::GAME_EXIT_POPUP) return makerOf<ExitGamePopup>();
     if (name == PopupNames::COMPLETED_POPUP) return makerOf<CompletedPopup>();
+    if (name == PopupNames::SHOP_POPUP) return makerOf<ShopPopup>();
+    if (name == PopupNames::TRANSACTION_STATUS_POPUP) return makerOf<TransactionStatusPopup>();
+    if (name == PopupNames::NOT_ENOUGH_COINS) return makerOf<NotEnoughCoinsPopup>();
+    if (name == PopupNames::NOT_ENOUGH_LIVES) return makerOf<NotEnoughLivesPopup>();
+    if (name == PopupNames::BUY_CONFIRMATION) return makerOf<BuyConfirmationPopup>();
+    if (name == PopupNames::MINIGAME_BUY_CARDS_POPUP) return makerOf<BuyAdditionalCardsPopup>();
+    if (name == PopupNames::MINIGAME_BUY_JOCKERS_POPUP) return makerOf<BuyMoreJockersPopup>();
     if (name == PopupNames::AD_POPUP) {
 #ifdef QD_RELEASE_BUILD
         return nullptr;

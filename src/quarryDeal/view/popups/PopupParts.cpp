@@ -17,6 +17,11 @@ namespace quarryDeal::view::popup_parts {
 using platform::display::DisplayObjectContainer;
 using platform::display::TextField;
 
+namespace {
+// The label of a Facebook-style button: the key "connect".
+const char* const FACEBOOK_LABEL = "connect";
+}  // namespace
+
 std::shared_ptr<DisplayObjectContainer> groupIn(const DisplayObjectContainer* parent, const std::string& name) {
     if (!parent) return nullptr;
     return std::dynamic_pointer_cast<DisplayObjectContainer>(parent->getChildByName(name));
@@ -71,8 +76,9 @@ std::vector<model::ObjectivePtr> displayOrder(const std::vector<model::Objective
 
 std::shared_ptr<platform::ui::Button> shareButtonIn(const DisplayObjectContainer* parent,
                                                     const std::string& holderName, bool loggedIn) {
+    // Not logged in, the Facebook button says what a tap does: connect.
     auto button = buttonIn(parent, holderName, loggedIn ? Theme::GREEN_BUTTON : Theme::FACEBOOK_BUTTON, 250, 58,
-                           loggedIn ? "button_share" : "");
+                           loggedIn ? "button_share" : FACEBOOK_LABEL);
     if (!button) return nullptr;
     button->setX(button->x() - 30);
     if (loggedIn) {
@@ -94,7 +100,7 @@ std::shared_ptr<platform::ui::Button> inviteButtonIn(const DisplayObjectContaine
     if (manager::FacebookManager::instance().isFBAutenticated()) {
         button = buttonIn(parent, holderName, Theme::GREEN_SMALL_BUTTON, 120, 40, "button_invite");
     } else {
-        button = buttonIn(parent, holderName, Theme::FACEBOOK_BUTTON, 180, 60);
+        button = buttonIn(parent, holderName, Theme::FACEBOOK_BUTTON, 180, 60, FACEBOOK_LABEL);
         if (button)
             button->setPosition(button->x() - 30 * config::GlobalConfig::SCALE_FACTOR,
                                 button->y() - 20 * config::GlobalConfig::SCALE_FACTOR);
