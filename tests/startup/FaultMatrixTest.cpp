@@ -93,7 +93,7 @@ protected:
         app.setDevice({"Linux", "Linux", "en"});
         facebook = std::make_shared<platform::facebook::FakeFacebookExtension>();
         facebook->deferred().setForwarder([](platform::facebook::DeferredCalls::Call call) {
-            platform::app::Application::instance().callLater(std::move(call));
+            platform::app::Application::instance().callLater(std::move(call), platform::Lifetime::wholeRun());
         });
         platform::facebook::FacebookExtension::setInstance(facebook);
         platform::ads::AdvertisingService::setInstance(recordedAds);
