@@ -17,12 +17,14 @@
 #include "platform/facebook/FakeFacebookExtension.h"
 #include "platform/net/HttpClient.h"
 #include "quarryDeal/config/GlobalConfig.h"
+#include "quarryDeal/controller/MapController.h"
 #include "quarryDeal/controller/MinigameController.h"
 #include "quarryDeal/controller/TopHudController.h"
 #include "quarryDeal/manager/GameManager.h"
 #include "quarryDeal/manager/SupportMobileManager.h"
 #include "quarryDeal/manager/TutorialManager.h"
 #include "quarryDeal/view/hud/TopHudView.h"
+#include "quarryDeal/view/map/MapView.h"
 #include "quarryDeal/view/minigame/MinigameView.h"
 
 using platform::Log;
@@ -150,6 +152,10 @@ bool MainMobile::preparePlatform(const platform::app::Options& options, bool hea
     };
     // ... and run the tutorial of the levels that have one.
     quarryDeal::controller::MinigameController::services().tutorial = quarryDeal::manager::TutorialManager::shared();
+    // The map shows its book.
+    quarryDeal::controller::MapController::services().makeView = [] {
+        return std::make_shared<quarryDeal::view::MapView>();
+    };
     return true;
 }
 

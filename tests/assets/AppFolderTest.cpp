@@ -3,6 +3,8 @@
 // animation bundles hold their frames and description, every layout builds
 // without a missing texture, and the tutorial deal is the shipped one.
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <map>
 #include <set>
 #include <string>
@@ -18,11 +20,15 @@
 #include "quarryDeal/config/ControllerNames.h"
 #include "quarryDeal/config/FontNames.h"
 #include "quarryDeal/config/LayerNames.h"
+#include "quarryDeal/config/GlobalConfig.h"
+#include "quarryDeal/controller/MapController.h"
 #include "quarryDeal/controller/SceneController.h"
 #include "quarryDeal/controller/TopHudController.h"
 #include "quarryDeal/controller/stand_in/StandInSceneController.h"
 #include "quarryDeal/utils/LayoutTool.h"
 #include "quarryDeal/view/hud/TopHudView.h"
+#include "quarryDeal/utils/RemoteDataParser.h"
+#include "quarryDeal/view/map/MapView.h"
 
 using platform::Value;
 using quarryDeal::manager::MainAssetManager;
@@ -81,7 +87,7 @@ TEST_F(AppFolder, TheListHasItsGroupsAndEveryFileIsThere) {
     for (const auto& g : SCENE_GROUPS) counts[g] = paths(g).size();
     // The listed files, plus the game's own atlases (theme, particles,
     // screens, ...) and three popup layouts at the end of "common".
-    EXPECT_EQ(counts["mapScene"], 20u);
+    EXPECT_EQ(counts["mapScene"], 38u);
     EXPECT_GE(counts["common"], 67u + 7u);
     EXPECT_EQ(counts["topHud"], 1u);
     EXPECT_EQ(counts["minigameScene"], 45u);
@@ -226,13 +232,22 @@ TEST_F(AppFolder, TutorialDealsOfTheFirstTwoLevels) {
               R"({"4":"5","5":"A","9":"10","13":"A","16":"2","17":"J","18":"4","19":"3","20":"8"})");
 }
 
-TEST_F(AppFolder, ScenesRunEndToEndWithTheStandInControllers) {
+TEST_F(AppFolder, ScenesRunEndToEndWithTheMapAndTheStandInControllers) {
     using namespace quarryDeal::controller;
     using quarryDeal::config::ControllerNames;
     using quarryDeal::config::LayerNames;
     ControllerFactory controllers;
     controllers.registerController<SceneController>(ControllerNames::SCENE_CONTROLLER);
-    controllers.registerController<stand_in::StandInMapController>(ControllerNames::MAP_CONTROLLER);
+    controllers.registerController<MapController>(ControllerNames::MAP_CONTROLLER);
+    // The seed's progress: a page to build.
+    {
+        std::ifstream in(std::filesystem::path(QD_TEST_APP_DIR) / "localConfig.json");
+        std::stringstream text;
+        text << in.rdbuf();
+        const Value seed = Value::parse(text.str());
+        quarryDeal::config::GlobalConfig::mapData =
+            quarryDeal::utils::RemoteDataParser::parseInitMapData(seed.get("x_countries"), seed);
+    }
     controllers.registerController<stand_in::StandInMinigameController>(ControllerNames::MINIGAME_CONTROLLER);
     controllers.registerController<TopHudController>(ControllerNames::TOP_HUD_CONTROLLER);
     TopHudController::services().makeView = [] { return std::make_shared<quarryDeal::view::hud::TopHudView>(); };
@@ -253,12 +268,18 @@ TEST_F(AppFolder, ScenesRunEndToEndWithTheStandInControllers) {
     bus().executeChangeSceneCommand("mapScene", Value(), Value::object({{"currentCountry", "area3"}, {"isInit", true}}));
     bus().executeChangeSceneCommand("topHud", Value(), Value::object({{"overlayScene", true}, {"lives", 5}}));
     pump();
-    auto map = controllers.getController<stand_in::StandInMapController>(ControllerNames::MAP_CONTROLLER, true);
+    auto map = controllers.getController<MapController>(ControllerNames::MAP_CONTROLLER, true);
     ASSERT_NE(map, nullptr);
-    EXPECT_EQ(map->view()->parent(), root->getLayerByName(LayerNames::MAP_LAYER).get());
-    ASSERT_EQ(map->view()->numChildren(), 2) << "the book and the page";
-    EXPECT_EQ(missingTextures(*map->view()), 0);
-    EXPECT_TRUE(log.contains(R"(MapController (stand-in) init {"currentCountry":"area3","isInit":true})"));
+    auto mapView = std::dynamic_pointer_cast<quarryDeal::view::MapView>(map->view());
+    ASSERT_NE(mapView, nullptr);
+    EXPECT_EQ(mapView->parent(), root->getLayerByName(LayerNames::MAP_LAYER).get());
+    ASSERT_TRUE(map->isBuilt());
+    ASSERT_EQ(mapView->numChildren(), 2) << "the background and the book";
+    ASSERT_NE(mapView->page(), nullptr);
+    EXPECT_EQ(mapView->levels().size(), 20u);
+    EXPECT_EQ(missingTextures(*mapView), 0);
+    EXPECT_EQ(quarryDeal::view::MapView::clips().size(), 5u) << "every decoration bundle converts";
+    EXPECT_TRUE(log.contains(R"(MapController init {"currentCountry":"area3","isInit":true})"));
     auto hud = controllers.getController<TopHudController>(ControllerNames::TOP_HUD_CONTROLLER, true);
     ASSERT_NE(hud, nullptr);
     auto bar = std::dynamic_pointer_cast<quarryDeal::view::hud::TopHudView>(hud->hudView());
@@ -272,8 +293,10 @@ TEST_F(AppFolder, ScenesRunEndToEndWithTheStandInControllers) {
     auto game = controllers.getController<stand_in::StandInMinigameController>(ControllerNames::MINIGAME_CONTROLLER, true);
     ASSERT_NE(game, nullptr);
     EXPECT_EQ(game->view()->parent(), root->getLayerByName(LayerNames::MINI_GAME_LAYER).get());
-    EXPECT_EQ(map->view()->numChildren(), 0) << "the map was cleaned";
-    EXPECT_EQ(map->view()->parent(), nullptr);
+    EXPECT_EQ(mapView->numChildren(), 0) << "the map was cleaned";
+    EXPECT_EQ(mapView->parent(), nullptr);
+    quarryDeal::view::MapView::resetForTests();
+    quarryDeal::config::GlobalConfig::mapData = nullptr;
     EXPECT_EQ(missingTextures(*game->view()), 0);
     EXPECT_EQ(assets().group("mapScene")->assetCount(), 0u);
     EXPECT_EQ(bar->parent(), root->getLayerByName(LayerNames::HUD_LAYER).get()) << "the HUD stays";

@@ -366,7 +366,7 @@ TEST(GameRun, ALevelWonWhileTheServerDropsEveryReplyIsOnTheMapAtOnceSurvivesARes
     ASSERT_EQ(won.exitCode, 0) << won.output;
     const auto level = won.output.find("scene: minigameScene area1 level_1");
     ASSERT_NE(level, std::string::npos) << won.output;
-    EXPECT_NE(won.output.find("MapController (stand-in): 3 of", level), std::string::npos)
+    EXPECT_NE(won.output.find("map: 3 of", level), std::string::npos)
         << "the map shows the won level's stars at once\n" << won.output;
     const auto finishes = logged(server.requestLog(), "LevelFinished");
     ASSERT_FALSE(finishes.empty());
@@ -383,7 +383,7 @@ TEST(GameRun, ALevelWonWhileTheServerDropsEveryReplyIsOnTheMapAtOnceSurvivesARes
     args.insert(args.end(), {"--script", again.string()});
     GameOutcome restarted = runGame("drop-restart", args, env);
     ASSERT_EQ(restarted.exitCode, 0) << restarted.output;
-    EXPECT_TRUE(restarted.has("MapController (stand-in): 3 of")) << restarted.output;
+    EXPECT_TRUE(restarted.has("map: 3 of")) << restarted.output;
     EXPECT_FALSE(restarted.has("scene: minigameScene")) << "no longer a new player: the map opens";
     const Value progress = readJson(data / "gameProgress.json");
     EXPECT_EQ(progress.get("x_countries").get("area1").get("level_1").get("x_progress").get("sT"),

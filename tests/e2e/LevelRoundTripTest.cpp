@@ -11,6 +11,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -40,10 +41,13 @@ std::string quoted(const std::string& word) {
 
 // The program on a fresh data folder named `name`, headless, offline and
 // seeded, with the input script `script`; its output is kept beside it.
-Played play(const std::string& name, const std::string& script, double seconds) {
+// `prepare` may put stores into the data folder first.
+Played play(const std::string& name, const std::string& script, double seconds,
+            const std::function<void(const fs::path& data)>& prepare = {}) {
     const fs::path dir = OUT / name;
     fs::remove_all(dir);
     fs::create_directories(dir / "data");
+    if (prepare) prepare(dir / "data");
     std::ofstream(dir / "script.txt") << script;
     const std::vector<std::string> args = {
         QD_PROGRAM_PATH, "--headless",       "--offline",          "--size",  "1365x768",
@@ -85,7 +89,7 @@ TEST(LevelRoundTrip, AWonFirstLevelLeadsBackToTheMap) {
     const auto map = run.at("scene: mapScene area1");
     ASSERT_NE(map, std::string::npos) << "back to the map after the popup";
     EXPECT_GT(map, level);
-    EXPECT_NE(run.log.find("MapController (stand-in) init {\"currentCountry\":\"area1\"}", map), std::string::npos);
+    EXPECT_NE(run.log.find("MapController init {\"currentCountry\":\"area1\"}", map), std::string::npos);
 
     const Value progress = storedProgress("won-level");
     const Value& won = progress.get("x_countries").get("area1").get("level_1").get("x_progress");
@@ -104,6 +108,66 @@ TEST(LevelRoundTrip, TheLifeSpentOnTheFirstLevelComesBackAfterTheRefillPeriod) {
     const Value progress = storedProgress("refill");
     EXPECT_EQ(progress.get("e").asInt(), 5);
     EXPECT_GE(progress.get("tTNR").asInt(), 1700000060) << "the next refill moved on by a period";
+}
+
+// A returning player: the seed's progress store with the first eight areas
+// won (two stars a level) and five levels of the ninth.
+void returningPlayer(const fs::path& data) {
+    std::ifstream in(fs::path(QD_TEST_APP_DIR) / "localConfig.json");
+    std::stringstream text;
+    text << in.rdbuf();
+    Value store = Value::parse(text.str());
+    store.set("x_is_new", false);
+    store.set("x_time", 1700000000);
+    for (int a = 1; a <= 9; ++a) {
+        Value area = store.get("x_countries").get("area" + std::to_string(a));
+        for (int k = 1; k <= (a <= 8 ? 20 : 5); ++k) {
+            Value level = area.get("level_" + std::to_string(k));
+            level.set("x_progress", Value::object({{"pT", 100 * k}, {"sT", Value::array({1, 1, 0})}, {"ctr", 1}}));
+        }
+    }
+    std::ofstream(data / "gameProgress.json") << store.toJsonText();
+}
+
+TEST(MapRun, AReturningPlayerTurnsThePagesAndLeavesALevelIntroWithoutSpendingALife) {
+    // On the 1365-unit stage the book stands from x 282.5 to 1082.5, its
+    // arrows at x 236 and 1128, y 384; the intro's close button at its top
+    // right corner.
+    // Level 1's plate on area2's page (64 units square, the page's origin at x 282.5).
+    std::ifstream pageFile(fs::path(QD_TEST_APP_DIR) / "assets/map/countries/area2Map.json");
+    std::stringstream pageText;
+    pageText << pageFile.rdbuf();
+    Value plate;
+    const Value page = Value::parse(pageText.str());
+    for (std::size_t i = 0; i < page.get("children").size(); ++i)
+        if (page.get("children").at(i).get("attributes").get("name").asString() == "level_1")
+            plate = page.get("children").at(i).get("attributes");
+    ASSERT_TRUE(plate.isObject());
+    const std::string plateAt = std::to_string(static_cast<int>(282.5 + plate.get("x").asNumber() * 1.28 + 32)) + " " +
+                                std::to_string(static_cast<int>(plate.get("y").asNumber() * 1.28 + 32));
+    const std::string shots = (OUT / "map").string();
+    fs::create_directories(shots);
+    const std::string script =
+        "wait 3\nscreenshot " + shots + "/area9.png\n" +
+        "tap 236 384\nwait 1\ntap 236 384\nwait 1\ntap 236 384\nwait 1\ntap 236 384\nwait 1\n" +
+        "screenshot " + shots + "/area5.png\n" +
+        "tap 236 384\nwait 1\ntap 236 384\nwait 1\ntap 236 384\nwait 1\ntap 236 384\nwait 1\n" +
+        "screenshot " + shots + "/area1.png\n" +
+        "tap 1128 384\nwait 0.4\nscreenshot " + shots + "/turn.png\nwait 1\n" +
+        "screenshot " + shots + "/area2.png\n" +
+        "tap " + plateAt + "\nwait 2\nscreenshot " + shots + "/intro.png\n" +
+        "tap 1097 41\nwait 2\nscreenshot " + shots + "/closed.png\n";
+    const Played run = play("map", script, 1, returningPlayer);
+    ASSERT_EQ(run.exitCode, 0) << run.log;
+    EXPECT_TRUE(run.has("map: area9 shown")) << "the furthest area reached\n" << run.log;
+    const auto turnedBack = run.at("map: area1 shown");
+    ASSERT_NE(turnedBack, std::string::npos) << "eight turns back";
+    EXPECT_NE(run.log.find("map: area2 shown", turnedBack), std::string::npos) << "and one forward";
+    EXPECT_NE(run.log.find("map: area2 level_1 chosen; its intro queued", turnedBack), std::string::npos);
+    EXPECT_FALSE(run.has("scene: minigameScene")) << "closing the intro starts nothing";
+    EXPECT_EQ(storedProgress("map").get("e").asInt(), 5) << "the lives as they were";
+    for (const char* shot : {"area9", "area5", "area1", "turn", "area2", "intro", "closed"})
+        EXPECT_TRUE(fs::exists(fs::path(shots) / (std::string(shot) + ".png"))) << shot;
 }
 
 // The colour of one pixel of a screenshot as 0xRRGGBB, or -1.

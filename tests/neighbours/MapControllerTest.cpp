@@ -1,4 +1,4 @@
-// The stand-in map controller: the area it opens on, its entry popups and
+// The map controller (over the headless map view): the area it opens on, its entry popups and
 // their order, the level's choice and start, the page turns and the
 // automatic player's choice of a level.
 #include "neighbours/NeighboursFixture.h"
@@ -7,6 +7,7 @@
 #include "quarryDeal/model/DailyRaffle.h"
 #include "quarryDeal/model/LevelDefinition.h"
 #include "quarryDeal/model/MapData.h"
+#include "platform/ui/PopUpManager.h"
 #include "quarryDeal/testing/AutoPlay.h"
 
 namespace neighbours_test {
@@ -21,8 +22,8 @@ protected:
         useSmallMap();
         GlobalConfig::firstTimeMap = false;
     }
-    std::shared_ptr<StandInMapController> enter(const Value& data) {
-        auto map = controllers.getController<StandInMapController>("mapController");
+    std::shared_ptr<MapController> enter(const Value& data) {
+        auto map = controllers.getController<MapController>("mapController");
         map->init(data);
         return map;
     }
@@ -70,7 +71,7 @@ TEST_F(MapEntry, TheAreaShownFollowsTheDataTheFlagsAndTheGates) {
         popups.clear();
         auto map = enter(c.data);
         EXPECT_EQ(map->shownArea(), c.shown);
-        EXPECT_EQ(StandInMapController::currentCountryID(), GlobalConfig::mapData->getCountryIndex(c.shown));
+        EXPECT_EQ(MapController::currentCountryID(), GlobalConfig::mapData->getCountryIndex(c.shown));
         if (c.switchToLatest && !c.retry) {
             EXPECT_FALSE(GlobalConfig::switchToLatestCountry);
         }
@@ -148,6 +149,71 @@ TEST_F(MapEntry, TheFirstVisitOfALoggedInPlayerOffersToSendLives) {
     EXPECT_EQ(popupNames(), std::vector<std::string>{"sendLives"});
 }
 
+TEST_F(MapEntry, ARetryWithoutALevelChosenOnTheMapRetriesTheFirstLevel) {
+    // A new player's first level was started by the start-up itself.
+    GlobalConfig::retryLastLevel = true;
+    GlobalConfig::lastLevelStarted = 0;
+    enter(Value::object({{"currentCountry", "area2"}}));
+    ASSERT_EQ(popupNames(), std::vector<std::string>{"minigameIntroPopup"});
+    auto retried = popups[0].data.get("levelDefinition").as<LevelDefinition>();
+    ASSERT_NE(retried, nullptr);
+    EXPECT_EQ(retried->countryName(), "area1");
+    EXPECT_EQ(retried->levelNumber(), 1);
+    EXPECT_FALSE(GlobalConfig::retryLastLevel);
+}
+
+TEST_F(MapEntry, TheMapIsBuiltWhenTheClipsAreReadyAndNeverAfterItsClean) {
+    auto view = std::make_shared<quarryDeal::testing::HeadlessMapView>();
+    view->holdAnimations();
+    MapController::services().makeView = [view] { return view; };
+    auto map = enter(Value::object({{"currentCountry", "area1"}}));
+    EXPECT_FALSE(map->isBuilt());
+    EXPECT_EQ(heardNames("cmd managePreloader"), std::vector<std::string>{});
+    view->finishAnimations();
+    EXPECT_TRUE(map->isBuilt());
+    EXPECT_EQ(view->pages, std::vector<std::string>{"area1"});
+    EXPECT_EQ(heardNames("cmd managePreloader"), std::vector<std::string>{"cmd managePreloaderCommand"});
+
+    // A second visit cleaned before its clips are ready, with a gate trigger
+    // of the first visit still held by a popup.
+    gatesUpToArea2();
+    GlobalConfig::mapData->setMaxPlayerCountry(2);
+    controllers.cleanControllerByName("mapController");
+    auto second = std::make_shared<quarryDeal::testing::HeadlessMapView>();
+    second->holdAnimations();
+    MapController::services().makeView = [second] { return second; };
+    auto again = enter(Value::object({{"currentCountry", "area3"}}));
+    controllers.cleanControllerByName("mapController");
+    forgetHeard();
+    popups.clear();
+    second->finishAnimations();
+    second->tapLevel(1);
+    EXPECT_FALSE(again->isBuilt());
+    EXPECT_EQ(heardNames(), std::vector<std::string>{});
+    EXPECT_EQ(popupNames(), std::vector<std::string>{});
+}
+
+TEST_F(MapEntry, LeavingTheMapTakesAnOpenIntroOffItsLayer) {
+    // The popups go onto the default layer, as the real factory puts them.
+    quarryDeal::view::PopupFactory::instance().setOpener([this](const std::string& name, const Value& data, const std::string&) {
+        auto popup = std::make_shared<ScriptedPopup>(data);
+        popups.push_back({name, data, popup});
+        platform::ui::PopUpManager::addPopUp(popup);
+        return popup;
+    });
+    auto map = enter(Value::object({{"currentCountry", "area1"}}));
+    ASSERT_TRUE(map->chooseLevel(1));
+    ASSERT_TRUE(platform::ui::PopUpManager::isPopUp(popups.back().popup.get()));
+    // A late login rebuilds the map under the open intro.
+    controllers.cleanControllerByName("mapController");
+    EXPECT_TRUE(popups.back().popup->isEnding()) << "asked to leave: it refunds what was paid in it";
+    advance(1);
+    runTurn();
+    EXPECT_FALSE(platform::ui::PopUpManager::isPopUp(popups.back().popup.get()));
+    EXPECT_EQ(heardNames("cmd changeScene"), std::vector<std::string>{}) << "nothing starts";
+    platform::ui::PopUpManager::resetForTests();
+}
+
 TEST_F(MapEntry, WithoutAProgressModelNothingIsBuiltAndTheLoadingScreenStays) {
     GlobalConfig::mapData = nullptr;
     GlobalConfig::dailyRaffle = std::make_shared<quarryDeal::model::DailyRaffle>(1);
@@ -176,7 +242,7 @@ protected:
         forgetHeard();
     }
     std::shared_ptr<server_link_test::FakeLocalStore> store;
-    std::shared_ptr<StandInMapController> map;
+    std::shared_ptr<MapController> map;
 };
 
 TEST_F(LevelStart, PlayInTheIntroSpendsALifeTellsTheServerAndChangesToTheLevel) {
@@ -221,6 +287,13 @@ TEST_F(LevelStart, ClosingTheIntroStartsNothing) {
     EXPECT_FALSE(map->chooseLevel(4)) << "the area has three levels";
 }
 
+TEST_F(LevelStart, PlayWithNoBoosterFlaggedSendsAnEmptyList) {
+    ASSERT_TRUE(map->chooseLevel(1));
+    popups[0].popup->end("ok", Value::object({{"boosters", Value::array({false, false, false, false})}}));
+    EXPECT_EQ(store->lastParams.get("boosters"), Value::array());
+    EXPECT_EQ(last("cmd changeSceneCommand").get("softBoosters"), Value::array({false, false, false, false}));
+}
+
 TEST_F(LevelStart, ADirectStartWithoutBoostersSendsAnEmptyList) {
     ASSERT_TRUE(map->startLevelDirectly(1));
     EXPECT_EQ(popupNames(), std::vector<std::string>{});
@@ -257,6 +330,7 @@ TEST_F(LevelStart, TheAutomaticPlayerIsHandedTheMapAndStartsTheLevelItChose) {
     on.autoLevelSelect = true;
     auto autoPlay = std::make_shared<quarryDeal::testing::AutoPlay>(on);
     quarryDeal::controller::MinigameController::services().autoPlay = autoPlay;
+    MapController::services().autoPlayer = autoPlay;
     controllers.cleanControllerByName("mapController");
     popups.clear();
     map = enter(Value::object({{"currentCountry", "area1"}}));

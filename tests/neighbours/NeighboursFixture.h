@@ -1,11 +1,11 @@
-// Shared set-up of the tests of the neighbours' commands and the stand-in map
-// and HUD controllers: every process-wide holder starts fresh, the game
-// clock reads the device clock (which starts at START_MS), the root clock
-// (and with it "ui" and the game clock's ticker) is advanced by the tests in
-// steps of 0.1 s, the real command table runs on the bus with the stand-in
-// map and HUD controllers, the local progress store keeps its stores in a
-// folder of the test's own, and the popup factory records every popup asked
-// for and hands back a popup the test can end.
+// Shared set-up of the tests of the neighbours' commands, the map
+// controller (over the headless map view) and the stand-in HUD controller:
+// every process-wide holder starts fresh, the game clock reads the device
+// clock (which starts at START_MS), the root clock (and with it "ui" and the
+// game clock's ticker) is advanced by the tests in steps of 0.1 s, the real
+// command table runs on the bus, the local progress store keeps its stores
+// in a folder of the test's own, and the popup factory records every popup
+// asked for and hands back a popup the test can end.
 #pragma once
 
 #include <filesystem>
@@ -19,8 +19,10 @@
 #include "quarryDeal/command/CommandRunner.h"
 #include "quarryDeal/config/ControllerNames.h"
 #include "quarryDeal/controller/ControllerFactory.h"
+#include "quarryDeal/controller/MapController.h"
 #include "quarryDeal/controller/TopHudController.h"
 #include "quarryDeal/controller/stand_in/StandInSceneController.h"
+#include "quarryDeal/testing/HeadlessMapView.h"
 #include "quarryDeal/testing/HeadlessTopHudView.h"
 #include "quarryDeal/utils/RemoteDataParser.h"
 #include "quarryDeal/view/popups/BasePopup.h"
@@ -32,7 +34,7 @@ namespace fs = std::filesystem;
 using platform::Value;
 using quarryDeal::config::GameSettings;
 using quarryDeal::config::GlobalConfig;
-using quarryDeal::controller::stand_in::StandInMapController;
+using quarryDeal::controller::MapController;
 using quarryDeal::controller::TopHudController;
 using quarryDeal::testing::HeadlessTopHudView;
 using quarryDeal::manager::TimingEventsManager;
@@ -94,7 +96,8 @@ protected:
         GlobalConfig::TEMPORAY_OFFLINE = false;
 
         using namespace quarryDeal;
-        controllers.registerController<StandInMapController>(config::ControllerNames::MAP_CONTROLLER);
+        controller::MapController::services().makeView = [] { return std::make_shared<quarryDeal::testing::HeadlessMapView>(); };
+        controllers.registerController<MapController>(config::ControllerNames::MAP_CONTROLLER);
         controllers.registerController<TopHudController>(config::ControllerNames::TOP_HUD_CONTROLLER);
         // Every command (heard before it runs) and the named events of interest, in order.
         recorder = std::make_unique<startup_test::BusRecorder>(std::vector<std::string>{
@@ -121,7 +124,7 @@ protected:
     }
 
     static void resetAll() {
-        StandInMapController::resetForTests();
+        MapController::resetForTests();
         Reset::resetAll();
     }
 
@@ -129,6 +132,8 @@ protected:
     static quarryDeal::model::Player& player() { return *GlobalConfig::player; }
 
     void execute(const std::string& command, const Value& data = {}) { bus().execute(command, data); }
+    // One turn of the main loop's task queue.
+    static void runTurn() { platform::app::Application::instance().runTasks(); }
 
     // Moves the root clock on in steps of 0.1 s.
     void advance(double seconds) {

@@ -1,7 +1,9 @@
 #include "quarryDeal/command/RefreshMapProgress.h"
 
 #include <algorithm>
+#include <utility>
 
+#include "platform/app/Application.h"
 #include "platform/core/Log.h"
 #include "quarryDeal/config/GlobalConfig.h"
 #include "quarryDeal/config/RequestNames.h"
@@ -31,11 +33,13 @@ std::size_t RefreshMapProgress::waitingCount() const {
 void RefreshMapProgress::execute(const Value& message) {
     dropAnswered();
     const std::string area = message.get("currentCountry").asString();
-    if (utils::ParseHelper::parseBoolean(utils::ParseHelper::parse(message, "changeScene", true))) _returnArea = area;
-
     auto execution = std::make_unique<Execution>();
     execution->area = area;
+    execution->changeScene = utils::ParseHelper::parseBoolean(utils::ParseHelper::parse(message, "changeScene", true));
     execution->facade = std::make_unique<manager::SaveProgressManager>();
+    // Every outcome comes back here: the way back to the map never hangs on
+    // an error the facade would keep to itself.
+    execution->facade->setHandleErrors(false);
     const std::string replyName = std::string(config::SaveProgressEvents::SAVE_PROGRESS_DONE) + "_" + area;
     execution->facade->setRequestResponseEventName(replyName);
     // A server that cannot be reached leaves the map on the device's progress
@@ -72,10 +76,29 @@ void RefreshMapProgress::onReply(Execution& execution, const std::string& eventN
         platform::Log::warn("scenes", "the progress of " + area + " was not given (" + reply.toJsonText() +
                                           "); the map keeps what it knows");
     }
-    if (area != _returnArea) return;
-    platform::Log::info("scenes", std::string("scene: ") + config::SceneNames::MAP_SCENE + " " + area);
-    event::GameEventDispatcher::instance().executeChangeSceneCommand(config::SceneNames::MAP_SCENE, {},
-                                                                     Value::object({{"currentCountry", area}}));
+    if (!execution.changeScene) return;
+    // A later execution that also leads back to the map takes the way back.
+    const auto self =
+        std::find_if(_executions.begin(), _executions.end(), [&](const auto& e) { return e.get() == &execution; });
+    if (self != _executions.end() &&
+        std::any_of(self + 1, _executions.end(), [](const auto& e) { return e->changeScene && !e->answered; }))
+        return;
+    openMapLater(area);
+}
+
+void RefreshMapProgress::openMapLater(const std::string& area) {
+    const bool due = !_returnArea.empty();
+    _returnArea = area;
+    if (due) return;
+    platform::app::Application::instance().callLater(
+        [this] {
+            const std::string to = std::exchange(_returnArea, std::string());
+            if (to.empty()) return;
+            platform::Log::info("scenes", std::string("scene: ") + config::SceneNames::MAP_SCENE + " " + to);
+            event::GameEventDispatcher::instance().executeChangeSceneCommand(config::SceneNames::MAP_SCENE, {},
+                                                                             Value::object({{"currentCountry", to}}));
+        },
+        _lifetime);
 }
 
 void RefreshMapProgress::dropAnswered() {
@@ -86,6 +109,8 @@ void RefreshMapProgress::dropAnswered() {
 }
 
 void RefreshMapProgress::clean() {
+    _lifetime.reset();
+    _returnArea.clear();
     for (auto& e : _executions) {
         e->lifetime.reset();
         if (e->facade) e->facade->clean();

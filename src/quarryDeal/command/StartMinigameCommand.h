@@ -1,10 +1,11 @@
 // "startMinigameCommand" {scene: an area id, level: a level number}: starts
 // that level without the map's intro popup: "StartLevel" with no boosters
-// through a facade of its own, the area made current, ENERGY_LOST added to
-// the lives (no lives command) and the scene changed to "minigameScene"
-// with the further scenes [area + "Minigame", "topHud"] and {levelDefinition,
-// softBoosters: four false flags}. An area or level the progress model does
-// not hold starts nothing.
+// through a facade of its own, the area made current, a life spent as the
+// map spends it (ENERGY_LOST added, then "updateLivesCommand" {lives}) and
+// the scene changed to "minigameScene" with the further scenes [area +
+// "Minigame", "topHud"] and {levelDefinition, softBoosters: four false
+// flags}. An area or level the progress model does not hold, or a player
+// without a life, starts nothing.
 #pragma once
 
 #include <memory>

@@ -32,7 +32,6 @@
 #include "quarryDeal/model/DifficultyBalance.h"
 #include "quarryDeal/model/Player.h"
 #include "quarryDeal/model/ShopDataProvider.h"
-#include "quarryDeal/testing/HeadlessMinigameView.h"
 #include "quarryDeal/utils/Analytics.h"
 #include "quarryDeal/utils/LevelTimer.h"
 
@@ -87,7 +86,7 @@ int MinigameController::adsCounter = 0;
 namespace {
 MinigameController::Services defaultServices() {
     MinigameController::Services d;
-    d.makeView = [] { return std::make_shared<testing::HeadlessMinigameView>(); };
+    d.makeView = [] { return interfaces::makeDefaultMinigameView(); };
     d.makeProgressManager = [] { return std::make_shared<manager::SaveProgressManager>(); };
     d.purchases = minigame_detail::makePurchaseManagerLink();
     d.updateUserPosition = [](const std::string& levelName, const std::string& country, std::int32_t points) {
@@ -123,7 +122,7 @@ MinigameController::~MinigameController() { _lifetime.reset(); }
 void MinigameController::construct() {
     if (!_currentView) {
         platform::Log::error(LOG, "level controller made without a board view; using the headless one");
-        _currentView = std::make_shared<testing::HeadlessMinigameView>();
+        _currentView = interfaces::makeDefaultMinigameView();
     }
     _gameInprogress = true;
     const auto& s = services();

@@ -24,6 +24,7 @@
 #include "platform/core/Lifetime.h"
 #include "platform/core/Value.h"
 #include "platform/events/EventDispatcher.h"
+#include "quarryDeal/interfaces/IAutoPlayer.h"
 #include "quarryDeal/interfaces/IController.h"
 #include "quarryDeal/interfaces/IMinigameView.h"
 #include "quarryDeal/model/ComboThreshold.h"
@@ -56,10 +57,6 @@ class LevelTimer;
 
 namespace quarryDeal::view {
 class BasePopup;
-}
-
-namespace quarryDeal::testing {
-class AutoPlay;
 }
 
 namespace quarryDeal::controller {
@@ -126,7 +123,7 @@ public:
         std::function<void(const std::string& levelName, const std::string& country, std::int32_t points)>
             updateUserPosition;
         // The automatic level player that drives the level; none: nobody does.
-        std::shared_ptr<testing::AutoPlay> autoPlay;
+        std::shared_ptr<interfaces::ILevelAutoPlayer> autoPlay;
     };
     static Services& services();
     static void resetServicesForTests();
@@ -211,7 +208,7 @@ public:
     const platform::Value& levelReport() const { return _levelReport; }
     // Purchases of extra cards or jokers waiting for their reply.
     int pendingPurchases() const { return _pendingPurchases; }
-    const std::shared_ptr<testing::AutoPlay>& autoPlay() const { return _autoPlay; }
+    const std::shared_ptr<interfaces::ILevelAutoPlayer>& autoPlay() const { return _autoPlay; }
     // The newest undo record, or null.
     model::MinigameActionPtr lastAction() const;
     const std::shared_ptr<manager::ObjectiveManager>& objectiveManager() const { return _objectiveManager; }
@@ -391,7 +388,7 @@ private:
     std::vector<model::ComboThresholdPtr> _waitingRewardsQueue;
     std::shared_ptr<ILevelTutorial> _tutorial;
     std::shared_ptr<ILevelPurchases> _purchases;
-    std::shared_ptr<testing::AutoPlay> _autoPlay;
+    std::shared_ptr<interfaces::ILevelAutoPlayer> _autoPlay;
 };
 
 }  // namespace quarryDeal::controller

@@ -26,7 +26,6 @@
 #include "quarryDeal/model/MinigameResult.h"
 #include "quarryDeal/model/ObjectiveNames.h"
 #include "quarryDeal/model/Player.h"
-#include "quarryDeal/testing/AutoPlay.h"
 #include "quarryDeal/utils/LevelTimer.h"
 
 namespace quarryDeal::controller {
@@ -189,7 +188,7 @@ void MinigameController::fixCardForFail(const CardPtr& card) {
 
 void MinigameController::updateAutoPlayStats() {
     if (!_autoPlay || !_autoPlay->switchedOn()) return;
-    auto& a = *_autoPlay;
+    interfaces::ILevelAutoPlayer::LevelStats a;
     a.globaLevel = _levelDefinition.globalLevelNumber();
     a.levelTarget = _levelDefinition.objectiveEntry(2);
     a.levelScore = currentPoints();
@@ -198,6 +197,7 @@ void MinigameController::updateAutoPlayStats() {
     a.allCards = _board.empty() ? 1 : 0;
     a.allGoalCards =
         std::none_of(_board.begin(), _board.end(), [](const CardPtr& c) { return c->isLevelObjective(); }) ? 1 : 0;
+    _autoPlay->recordLevelStats(a);
 }
 
 void MinigameController::autoPlayAdvance() {
@@ -211,8 +211,8 @@ void MinigameController::autoPlayLevelWon() {
 }
 
 int MinigameController::autoPlayExtraCards(int extraCards) const {
-    if (!_autoPlay || !_autoPlay->useCardBooster()) return extraCards;
-    const int batches = _autoPlay->levelAttempts / testing::AutoPlay::BUYMORECARDSEVERY;
+    const int batches = _autoPlay ? _autoPlay->extraCardBatches() : -1;
+    if (batches < 0) return extraCards;
     return GameSettings::SOFT_BOOSTER_CARDS_ADD_AMOUNT * batches;
 }
 

@@ -144,4 +144,9 @@ public:
     virtual void clean() = 0;
 };
 
+// The board view a level gets when nobody injected one: the headless board
+// view (testing::HeadlessMinigameView, which defines this), on the
+// "minigame" clock. The program injects the real one.
+std::shared_ptr<IMinigameView> makeDefaultMinigameView();
+
 }  // namespace quarryDeal::interfaces

@@ -18,6 +18,7 @@
 #include "quarryDeal/config/GlobalConfig.h"
 #include "quarryDeal/config/LayerNames.h"
 #include "quarryDeal/config/SceneNames.h"
+#include "quarryDeal/controller/MapController.h"
 #include "quarryDeal/controller/MinigameController.h"
 #include "quarryDeal/controller/PreloaderController.h"
 #include "quarryDeal/controller/SceneController.h"
@@ -95,10 +96,10 @@ GameManager::GameManager(std::shared_ptr<platform::display::Stage> stage)
     _energyCompleteListener.set([this](platform::Event&) { onRefillDue(); });
     _unlimitedCompleteListener.set([this](platform::Event&) { onUnlimitedLivesEnd(); });
 
-    // 1. The controllers, in their order. The map and the HUD are stand-ins
-    // until their own controllers exist.
+    // 1. The controllers, in their order. The HUD is a stand-in until its
+    // own controller exists.
     _controllerFactory.registerController<controller::SceneController>(ControllerNames::SCENE_CONTROLLER);
-    _controllerFactory.registerController<controller::stand_in::StandInMapController>(ControllerNames::MAP_CONTROLLER);
+    _controllerFactory.registerController<controller::MapController>(ControllerNames::MAP_CONTROLLER);
     _controllerFactory.registerController<controller::MinigameController>(ControllerNames::MINIGAME_CONTROLLER);
     _controllerFactory.registerController<controller::TopHudController>(ControllerNames::TOP_HUD_CONTROLLER);
     _controllerFactory.registerController<controller::PreloaderController>(ControllerNames::PRELOADER_CONTROLLER);

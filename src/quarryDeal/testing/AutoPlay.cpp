@@ -9,6 +9,8 @@
 #include "quarryDeal/manager/JugglerManager.h"
 #include "quarryDeal/model/Card.h"
 #include "quarryDeal/model/CardMap.h"
+#include "quarryDeal/model/CountryData.h"
+#include "quarryDeal/model/LevelData.h"
 
 #ifndef QD_AUTOPLAY_LOG_URL
 #define QD_AUTOPLAY_LOG_URL ""
@@ -32,6 +34,10 @@ void AutoPlay::advanceLevel(controller::MinigameController&, platform::Lifetime:
 void AutoPlay::advanceMapMode(IAutoPlayMap&, platform::Lifetime::Token) {}
 void AutoPlay::advanceMiniGame(controller::MinigameController&) {}
 void AutoPlay::advanceMap(IAutoPlayMap&) {}
+void AutoPlay::mapPageBuilt(const model::CountryData&) {}
+void AutoPlay::mapLevelChosen(int, int) {}
+void AutoPlay::recordLevelStats(const LevelStats&) {}
+int AutoPlay::extraCardBatches() const { return -1; }
 int AutoPlay::rateCard(const controller::MinigameController&, const CardPtr&) const { return 0; }
 void AutoPlay::shuffleCards(CardList&) const {}
 void AutoPlay::popupShown(IAutoPlayPopup&, platform::Lifetime::Token) {}
@@ -102,6 +108,45 @@ void AutoPlay::advanceLevel(controller::MinigameController& level, platform::Lif
 void AutoPlay::advanceMapMode(IAutoPlayMap& map, platform::Lifetime::Token alive) {
     makeCurrent(Current::Map, nullptr, &map, std::move(alive));
     advance(MAPMODE);
+}
+
+void AutoPlay::mapPageBuilt(const model::CountryData& area) {
+    if (!_switches.keepTryingSameLevel) nextLevel = 0;
+    if (!_switches.autoLevelSelect || !_switches.doAutoPlay) return;
+    const auto enabled = [](const model::LevelDataPtr& l) { return l && (l->wasPlayed() || l->unlocked()); };
+    const auto& levels = area.levels();
+    for (std::size_t i = 0; i < levels.size(); ++i) {
+        const auto& level = levels[i];
+        if (!enabled(level)) continue;
+        const bool lockedNext = i + 1 < levels.size() && !enabled(levels[i + 1]);
+        if (level->wasPlayed() && level->hasStar() && !lockedNext) continue;
+        nextLevel = static_cast<int>(i + 1);
+        globaLevel = static_cast<int>(level->globalLevelNum());
+        levelTarget = static_cast<int>(level->levelData().get("objectives").at(2).asInt());
+        levelScore = static_cast<int>(level->points());
+        levelStars = static_cast<int>(level->starCount());
+        allCards = 0;
+        allGoalCards = 0;
+    }
+    if (levels.empty() || !enabled(levels.front())) nextLevel = -1;
+    else if (nextLevel == 0) nextLevel = -2;
+}
+
+void AutoPlay::recordLevelStats(const LevelStats& stats) {
+    globaLevel = stats.globaLevel;
+    levelTarget = stats.levelTarget;
+    levelScore = stats.levelScore;
+    levelStars = stats.levelStars;
+    allCards = stats.allCards;
+    allGoalCards = stats.allGoalCards;
+}
+
+int AutoPlay::extraCardBatches() const { return useCardBooster() ? levelAttempts / BUYMORECARDSEVERY : -1; }
+
+void AutoPlay::mapLevelChosen(int levelNumber, int globalLevelNumber) {
+    if (!_switches.keepTryingSameLevel) return;
+    nextLevel = levelNumber;
+    globaLevel = globalLevelNumber;
 }
 
 void AutoPlay::makeCurrent(Current kind, controller::MinigameController* level, IAutoPlayMap* map,

@@ -24,6 +24,7 @@
 #include "platform/anim/Juggler.h"
 #include "platform/core/Lifetime.h"
 #include "platform/net/FormEncoding.h"
+#include "quarryDeal/interfaces/IAutoPlayer.h"
 #include "quarryDeal/interfaces/IMinigameView.h"
 #include "quarryDeal/model/ICardProvider.h"
 
@@ -33,18 +34,8 @@ class MinigameController;
 
 namespace quarryDeal::testing {
 
-// What the player drives on the level map.
-class IAutoPlayMap {
-public:
-    virtual ~IAutoPlayMap() = default;
-    virtual bool takesTouches() const = 0;
-    virtual void makeTouchable() = 0;
-    // Opens the intro of that level of the shown area, as a tap on its plate does.
-    virtual void autoStartLevel(int levelNumber) = 0;
-    // Shows the previous or the next area page; false when there is none.
-    virtual bool prevMap() = 0;
-    virtual bool nextMap() = 0;
-};
+// What the player drives on the level map (the map controller).
+using IAutoPlayMap = interfaces::IAutoPlayMap;
 
 // A popup that has finished showing.
 class IAutoPlayPopup {
@@ -55,7 +46,7 @@ public:
     virtual void pressClose() = 0;
 };
 
-class AutoPlay {
+class AutoPlay : public interfaces::IMapAutoPlayer, public interfaces::ILevelAutoPlayer {
 public:
     // Build-time switches, all off in the release build.
     struct Switches {
@@ -84,13 +75,13 @@ public:
     // Every switch off.
     AutoPlay();
     explicit AutoPlay(Switches switches);
-    ~AutoPlay();
+    ~AutoPlay() override;
     AutoPlay(const AutoPlay&) = delete;
     AutoPlay& operator=(const AutoPlay&) = delete;
 
     const Switches& switches() const { return _switches; }
     // DOAUTOPLAY: the player acts at all.
-    bool switchedOn() const { return _switches.doAutoPlay; }
+    bool switchedOn() const override { return _switches.doAutoPlay; }
     // The development address of the statistics (a build setting; empty: no post).
     static std::string logUrl();
     void setPoster(Poster poster) { _poster = std::move(poster); }
@@ -99,9 +90,20 @@ public:
     // With the current controller (the level's or the map's).
     void advance(int mode);
     // advance(MINIGAMEMODE, level): the level becomes the current controller.
-    void advanceLevel(controller::MinigameController& level, platform::Lifetime::Token alive);
+    void advanceLevel(controller::MinigameController& level, platform::Lifetime::Token alive) override;
+    // The level's statistics into the fields below.
+    void recordLevelStats(const LevelStats& stats) override;
+    // useCardBooster(): levelAttempts / BUYMORECARDSEVERY, else -1.
+    int extraCardBatches() const override;
     // advance(MAPMODE, map): the map becomes the current controller.
-    void advanceMapMode(IAutoPlayMap& map, platform::Lifetime::Token alive);
+    void advanceMapMode(IAutoPlayMap& map, platform::Lifetime::Token alive) override;
+    // A map page was built: nextLevel (0 unless KEEPTRYINGSAMELEVEL) and,
+    // with AUTOLEVELSELECT and DOAUTOPLAY, the last enabled level of the page
+    // not played, without a star or followed by a locked level, with its
+    // statistics; -1 when level 1 is locked, -2 when none is left.
+    void mapPageBuilt(const model::CountryData& area) override;
+    // A level was chosen on the map: with KEEPTRYINGSAMELEVEL it is the next.
+    void mapLevelChosen(int levelNumber, int globalLevelNumber) override;
     // One move in the level.
     void advanceMiniGame(controller::MinigameController& level);
     // Starts the next level or turns the map page.
@@ -127,7 +129,7 @@ public:
     // been tried more than BUYMORECARDSEVERY times.
     bool useCardBooster() const;
     // A won level's result is shown: its statistics are posted.
-    void levelWon();
+    void levelWon() override;
 
     // ---- state (the level controller, the map and its view write the
     // statistics; the sponge and card views the two waiting flags)

@@ -455,3 +455,9 @@ void HeadlessMinigameView::clean() {
 }
 
 }  // namespace quarryDeal::testing
+
+namespace quarryDeal::interfaces {
+
+std::shared_ptr<IMinigameView> makeDefaultMinigameView() { return std::make_shared<testing::HeadlessMinigameView>(); }
+
+}  // namespace quarryDeal::interfaces
