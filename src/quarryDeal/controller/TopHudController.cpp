@@ -15,7 +15,6 @@
 #include "quarryDeal/model/NotificationsData.h"
 #include "quarryDeal/model/Player.h"
 #include "quarryDeal/model/Price.h"
-#include "quarryDeal/testing/HeadlessTopHudView.h"
 #include "quarryDeal/utils/Analytics.h"
 #include "quarryDeal/utils/ParseHelper.h"
 #include "quarryDeal/view/popups/PopupFactory.h"
@@ -37,7 +36,7 @@ const std::string UNLIMITED_UPDATE =
 
 TopHudController::Services defaultServices() {
     TopHudController::Services s;
-    s.makeView = [] { return std::make_shared<testing::HeadlessTopHudView>(); };
+    s.makeView = [] { return interfaces::makeDefaultTopHudView(); };
     return s;
 }
 
@@ -53,7 +52,7 @@ void TopHudController::resetServicesForTests() { services() = defaultServices();
 TopHudController::TopHudController() {
     auto make = services().makeView ? services().makeView : defaultServices().makeView;
     _view = make();
-    if (!_view) _view = std::make_shared<testing::HeadlessTopHudView>();
+    if (!_view) _view = interfaces::makeDefaultTopHudView();
 
     _pauseListener.set([](platform::Event&) { bus().execute(config::CommandNames::PAUSE_GAME_COMMAND); });
     _hardListener.set([](platform::Event&) { command::support::openShopPopup(model::Price::HARD_CURRENCY); });

@@ -69,4 +69,9 @@ public:
     virtual void clean() = 0;
 };
 
+// The bar a HUD controller gets when nobody injected one: the headless bar
+// (testing::HeadlessTopHudView, which defines this). The program injects
+// the real one.
+std::shared_ptr<ITopHudView> makeDefaultTopHudView();
+
 }  // namespace quarryDeal::interfaces

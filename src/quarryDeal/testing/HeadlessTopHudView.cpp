@@ -135,3 +135,9 @@ void HeadlessTopHudView::clean() {
 }
 
 }  // namespace quarryDeal::testing
+
+namespace quarryDeal::interfaces {
+
+std::shared_ptr<ITopHudView> makeDefaultTopHudView() { return std::make_shared<testing::HeadlessTopHudView>(); }
+
+}  // namespace quarryDeal::interfaces
