@@ -31,7 +31,7 @@ using platform::Value;
 using platform::display::DisplayObject;
 using platform::display::DisplayObjectContainer;
 using platform::display::Image;
-using platform::display::PerspectiveImage;
+using platform::display::TurningImage;
 using platform::display::Point;
 namespace nav = map_navigation;
 
@@ -267,7 +267,7 @@ MapView::Capture MapView::copyAsBitmapData(DisplayObject& page) {
     capture.texture->draw(page, &own);
     auto half = [&](double from) {
         auto region = platform::display::Texture::fromTexture(capture.texture, {from, 0, SPINE_X, h});
-        auto image = std::make_shared<PerspectiveImage>(region, from == 0 ? SPINE_X : 0);
+        auto image = std::make_shared<TurningImage>(region, from == 0 ? SPINE_X : 0);
         image->setX(from);
         image->setTouchable(false);
         return image;

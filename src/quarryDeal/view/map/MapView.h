@@ -25,7 +25,7 @@
 
 #include "platform/core/Lifetime.h"
 #include "platform/display/DisplayObjectContainer.h"
-#include "platform/display/PerspectiveImage.h"
+#include "platform/display/TurningImage.h"
 #include "platform/display/RenderTexture.h"
 #include "platform/timeline/TimelinePlayer.h"
 #include "platform/ui/Button.h"
@@ -95,13 +95,13 @@ public:
     const std::vector<MapLevelPtr>& levels() const { return _levels; }
     double copyRatio() const { return _copyRatio; }
     // The four turning halves while the book turns.
-    const std::vector<std::shared_ptr<platform::display::PerspectiveImage>>& turningHalves() const { return _halves; }
+    const std::vector<std::shared_ptr<platform::display::TurningImage>>& turningHalves() const { return _halves; }
     int pendingConversions() const { return _pending; }
 
 private:
     struct Capture {
         platform::display::RenderTexturePtr texture;
-        std::shared_ptr<platform::display::PerspectiveImage> left, right;
+        std::shared_ptr<platform::display::TurningImage> left, right;
     };
     Capture copyAsBitmapData(platform::display::DisplayObject& page);
     void onArrow(int direction);
@@ -128,7 +128,7 @@ private:
     int _direction = 1;
     bool _unlockTurnWaiting = false;
     Capture _old, _new;
-    std::vector<std::shared_ptr<platform::display::PerspectiveImage>> _halves;
+    std::vector<std::shared_ptr<platform::display::TurningImage>> _halves;
     platform::Lifetime _lifetime;
 
     static std::shared_ptr<model::CountryData> _currentCountryData;

@@ -14,13 +14,13 @@
 
 namespace platform::display {
 
-class PerspectiveImage : public Image {
+class TurningImage : public Image {
 public:
     static constexpr double DEFAULT_FOCAL_LENGTH = 2400.0;
     static constexpr int DEFAULT_COLUMNS = 16;
     static constexpr int DEFAULT_ROWS = 8;
 
-    explicit PerspectiveImage(TexturePtr texture, double axisX = 0);
+    explicit TurningImage(TexturePtr texture, double axisX = 0);
 
     double rotationY() const { return _rotationY; }
     void setRotationY(double radians) { _rotationY = radians; }

@@ -1,4 +1,4 @@
-#include "platform/display/PerspectiveImage.h"
+#include "platform/display/TurningImage.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,14 +7,14 @@
 
 namespace platform::display {
 
-PerspectiveImage::PerspectiveImage(TexturePtr texture, double axisX) : Image(std::move(texture)), _axisX(axisX) {}
+TurningImage::TurningImage(TexturePtr texture, double axisX) : Image(std::move(texture)), _axisX(axisX) {}
 
-void PerspectiveImage::setGrid(int columns, int rows) {
+void TurningImage::setGrid(int columns, int rows) {
     _columns = std::max(1, columns);
     _rows = std::max(1, rows);
 }
 
-Point PerspectiveImage::project(double x, double y) const {
+Point TurningImage::project(double x, double y) const {
     const double dx = x - _axisX;
     const double turnedX = _axisX + dx * std::cos(_rotationY);
     // Depth from the picture plane, negative towards the eye.
@@ -24,7 +24,7 @@ Point PerspectiveImage::project(double x, double y) const {
     return {_axisX + (turnedX - _axisX) * s, eyeY + (y - eyeY) * s};
 }
 
-void PerspectiveImage::render(RenderSupport& support) {
+void TurningImage::render(RenderSupport& support) {
     if (!_texture || _w <= 0 || _h <= 0) return;
     if (_rotationY == 0) {
         Image::render(support);
