@@ -21,8 +21,11 @@ run_build() {
 }
 
 run_build "$ROOT/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# Line tables only: sanitizer reports keep file and line, and the build takes
+# a fraction of the disk that full debug information needs.
 ASAN_OPTIONS="detect_leaks=0:abort_on_error=1" UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" \
-  run_build "$ROOT/build-asan" -DCMAKE_BUILD_TYPE=Debug -DQD_SANITIZE=ON -DQD_BUILD_BENCHMARKS=OFF
+  run_build "$ROOT/build-asan" -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_FLAGS_DEBUG=-g1 -DCMAKE_CXX_FLAGS_DEBUG=-g1 \
+  -DQD_SANITIZE=ON -DQD_BUILD_BENCHMARKS=OFF
 # The fuzz targets only: the game's program and tests are built above.
 cmake -S "$ROOT" -B "$ROOT/build-fuzz" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQD_FUZZ=ON \
   -DQD_BUILD_TESTS=OFF -DQD_BUILD_BENCHMARKS=OFF -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ >/dev/null
