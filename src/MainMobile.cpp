@@ -16,11 +16,16 @@
 #include "platform/device/DeviceExtension.h"
 #include "platform/facebook/FakeFacebookExtension.h"
 #include "platform/net/HttpClient.h"
+#include "platform/purchases/AppStoreService.h"
+#include "platform/purchases/BillingService.h"
 #include "quarryDeal/config/GlobalConfig.h"
 #include "quarryDeal/controller/MapController.h"
 #include "quarryDeal/controller/MinigameController.h"
 #include "quarryDeal/controller/TopHudController.h"
+#include "quarryDeal/manager/AndroidPaymentsManager.h"
 #include "quarryDeal/manager/GameManager.h"
+#include "quarryDeal/manager/IOSPaymentsManager.h"
+#include "quarryDeal/manager/MobilePaymentsManager.h"
 #include "quarryDeal/manager/SupportMobileManager.h"
 #include "quarryDeal/manager/TutorialManager.h"
 #include "quarryDeal/view/hud/TopHudView.h"
@@ -110,6 +115,39 @@ bool useFakeFacebook(const std::string& file, std::string& error) {
     Log::info(CHANNEL, "the scripted Facebook of " + file + " is in use");
     return true;
 }
+
+// The scripted phone store of development runs (see platform/purchases): the
+// billing service on a device whose maker says "Android", the iOS purchase
+// service on one that says "iOS". Its answers arrive on the main loop's
+// next turns.
+bool useScriptedStore(const std::string& spec, const std::string& deviceMaker, std::string& error) {
+    const std::string prefix = "fake:";
+    if (spec.rfind(prefix, 0) != 0) {
+        error = "--store takes fake:FILE";
+        return false;
+    }
+    const Value script = platform::purchases::readScript(spec.substr(prefix.size()), error);
+    if (!script.isObject()) return false;
+    auto toMainLoop = [](platform::facebook::DeferredCalls::Call call) {
+        Application::instance().callLater(std::move(call), platform::Lifetime::wholeRun());
+    };
+    using quarryDeal::manager::MobilePaymentsManager;
+    const int platformOf = MobilePaymentsManager::platformOf(deviceMaker.empty() ? "Linux" : deviceMaker);
+    if (platformOf == MobilePaymentsManager::ANDROID_PLATFORM) {
+        auto billing = std::make_shared<platform::purchases::BillingService>(script);
+        billing->deliveries().setForwarder(toMainLoop);
+        platform::purchases::BillingService::setInstance(billing);
+    } else if (platformOf == MobilePaymentsManager::IOS_PLATFORM) {
+        auto appStore = std::make_shared<platform::purchases::AppStoreService>(script);
+        appStore->deliveries().setForwarder(toMainLoop);
+        platform::purchases::AppStoreService::setInstance(appStore);
+    } else {
+        error = "--store needs --device-maker Android or iOS";
+        return false;
+    }
+    Log::info(CHANNEL, "the scripted store of " + spec.substr(prefix.size()) + " is in use");
+    return true;
+}
 #endif
 
 }  // namespace
@@ -129,6 +167,22 @@ bool MainMobile::preparePlatform(const platform::app::Options& options, bool hea
         (void)error;
 #endif
     }
+
+#ifndef QD_RELEASE_BUILD
+    if (!options.store.empty() && !useScriptedStore(options.store, options.deviceMaker, error)) return false;
+#endif
+    // The store links of the phones, over the platform's store services.
+    quarryDeal::manager::MobilePaymentsManager::setLinkMaker(
+        [](int platformOf) -> std::unique_ptr<quarryDeal::interfaces::IPaymentsController> {
+            using quarryDeal::manager::MobilePaymentsManager;
+            if (platformOf == MobilePaymentsManager::ANDROID_PLATFORM)
+                return std::make_unique<quarryDeal::manager::AndroidPaymentsManager>(
+                    platform::purchases::BillingService::instance());
+            if (platformOf == MobilePaymentsManager::IOS_PLATFORM)
+                return std::make_unique<quarryDeal::manager::IOSPaymentsManager>(
+                    platform::purchases::AppStoreService::instance());
+            return nullptr;
+        });
 
     auto& http = platform::net::HttpClient::instance();
     if (!quarryDeal::config::GlobalConfig::CA_FILE.empty()) http.setCaFile(quarryDeal::config::GlobalConfig::CA_FILE);

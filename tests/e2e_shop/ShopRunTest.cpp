@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -39,7 +40,8 @@ std::string quoted(const std::string& word) {
 // The program on the data folder of `data` (kept between runs of the same
 // name), with the input script `script`, whose "SHOT name" lines become
 // screenshots beside the run.
-Played play(const std::string& data, const std::string& run, std::string script) {
+Played play(const std::string& data, const std::string& run, std::string script,
+            const std::vector<std::string>& extra = {}) {
     const fs::path dir = OUT / run;
     fs::remove_all(dir);
     fs::create_directories(dir);
@@ -47,10 +49,11 @@ Played play(const std::string& data, const std::string& run, std::string script)
     for (std::size_t at; (at = script.find("SHOT ")) != std::string::npos;)
         script.replace(at, 5, "screenshot " + (dir / "").string());
     std::ofstream(dir / "script.txt") << script;
-    const std::vector<std::string> args = {QD_PROGRAM_PATH,    "--headless", "--offline", "--size", "1365x768",
+    std::vector<std::string> args = {QD_PROGRAM_PATH,    "--headless", "--offline", "--size", "1365x768",
                                            "--data-dir",       (OUT / data).string(), "--language", "en",
                                            "--seed",           "5",          "--device-time-ms", "1700000000000",
                                            "--script",         (dir / "script.txt").string(), "--run-seconds", "0.5"};
+    args.insert(args.end(), extra.begin(), extra.end());
     std::string line;
     for (const auto& a : args) line += quoted(a) + " ";
     Played played;
@@ -112,6 +115,82 @@ TEST(ShopRun, ARealMoneyPackOnTheDesktopShowsTheShopError) {
     EXPECT_TRUE(run.has("no store link for hard_currency_pack_0")) << run.log;
     const Value progress = storedProgress("window-shopper");
     EXPECT_EQ(progress.get("hC").asInt(), 20) << "nothing bought";
+}
+
+// The counts of the level's booster slots, by booster id, as stored.
+std::map<std::string, std::int64_t> slotCounts(const Value& progress) {
+    std::map<std::string, std::int64_t> out;
+    if (auto list = progress.get("x_inventory").arrayPtr())
+        for (const auto& item : *list) out[item.get("id").asString()] = item.get("c").asInt();
+    return out;
+}
+
+// The top bar over the map: the plus buttons of the silver, the gold and
+// the lives; the first level's node; in its intro the first pre-level
+// booster (150 silver) and PLAY.
+const char* const SILVER_PLUS = "tap 316 24\n";
+const char* const GOLD_PLUS = "tap 539 24\n";
+const char* const LIVES_PLUS = "tap 720 24\n";
+const char* const FIRST_PACK = "tap 405 347\n";
+
+TEST(ShopRun, TheMapsPlusButtonsOpenTheThreeShopsAndPurchasesSurviveARestart) {
+    fs::remove_all(OUT / "map-buyer");
+    // A first run plays into the first level; the next ones open on the map.
+    ASSERT_EQ(play("map-buyer", "map-first", "wait 4\n").exitCode, 0);
+    const auto countsBefore = slotCounts(storedProgress("map-buyer"));
+    ASSERT_FALSE(countsBefore.empty());
+
+    // Silver shop from the silver plus; 500 silver for 10 gold; then the
+    // first pre-level booster for 150 silver, and the level starts with it.
+    const Played bought = play("map-buyer", "map-buy",
+                               std::string("wait 4\n") + SILVER_PLUS + "wait 2\nSHOT silver-shop.png\n" + FIRST_PACK +
+                                   "wait 2\nSHOT after-silver-pack.png\ntap 378 535\nwait 2\ntap 332 470\nwait 1\n"
+                                   "SHOT booster-chosen.png\ntap 886 658\nwait 5\nSHOT level.png\n");
+    ASSERT_EQ(bought.exitCode, 0) << bought.log;
+    EXPECT_TRUE(bought.has("scene: minigameScene area1 level_1")) << bought.log;
+    const Value progress = storedProgress("map-buyer");
+    EXPECT_EQ(progress.get("hC").asInt(), 10) << "10 of the 20 gold coins paid the silver";
+    EXPECT_EQ(progress.get("sC").asInt(), 600 + 500 - 150) << "the booster took its 150 silver";
+    EXPECT_EQ(slotCounts(progress), countsBefore) << "a pre-level booster leaves the level's slots as they were";
+
+    // After a restart the coins are kept; the gold shop's real-money pack
+    // shows the desktop's shop error; the lives shop opens from the hearts.
+    const Played again = play("map-buyer", "map-restart",
+                              std::string("wait 4\nSHOT map.png\n") + GOLD_PLUS + "wait 2\nSHOT gold-shop.png\n" +
+                                  FIRST_PACK + "wait 2\nSHOT status.png\ntap 685 502\nwait 1\ntap 1090 41\nwait 1.5\n" +
+                                  LIVES_PLUS + "wait 2\nSHOT lives-shop.png\n");
+    ASSERT_EQ(again.exitCode, 0) << again.log;
+    EXPECT_TRUE(again.has("no store link for hard_currency_pack_0")) << again.log;
+    const Value kept = storedProgress("map-buyer");
+    EXPECT_EQ(kept.get("hC").asInt(), 10);
+    EXPECT_EQ(kept.get("sC").asInt(), 950);
+    EXPECT_EQ(slotCounts(kept), countsBefore);
+}
+
+// The Android store over its scripted stand-in: a gold pack bought in the
+// shop goes through the store and its receipt; the gold moves and stays.
+TEST(ShopRun, AGoldPackBoughtThroughTheAndroidStoreStaysAfterARestart) {
+    fs::remove_all(OUT / "android-buyer");
+    fs::create_directories(OUT / "android-buyer");
+    const fs::path script = OUT / "android-store.json";
+    std::ofstream(script) << R"({"items": [{"productId": "hard_currency_pack_0", "price": "0.99 USD",
+                                            "priceMicros": 990000, "currencyCode": "USD", "title": "50 gold"}]})";
+    const std::vector<std::string> android = {"--device-maker", "Android", "--store", "fake:" + script.string()};
+    ASSERT_EQ(play("android-buyer", "android-first", "wait 4\n", android).exitCode, 0);
+
+    const Played bought = play("android-buyer", "android-buy",
+                               std::string("wait 4\n") + GOLD_PLUS + "wait 2\nSHOT android-gold-shop.png\n" +
+                                   FIRST_PACK + "wait 0.3\nSHOT android-status.png\nwait 2\nSHOT android-bought.png\n",
+                               android);
+    ASSERT_EQ(bought.exitCode, 0) << bought.log;
+    EXPECT_TRUE(bought.has("purchasing hard_currency_pack_0")) << bought.log;
+    EXPECT_TRUE(bought.has("consumed hard_currency_pack_0")) << bought.log;
+    EXPECT_EQ(storedProgress("android-buyer").get("hC").asInt(), 20 + 50);
+
+    const Played again = play("android-buyer", "android-restart", "wait 4\nSHOT android-after-restart.png\n", android);
+    ASSERT_EQ(again.exitCode, 0) << again.log;
+    EXPECT_EQ(storedProgress("android-buyer").get("hC").asInt(), 70);
+    EXPECT_FALSE(again.has("purchasing")) << "nothing left to settle";
 }
 
 }  // namespace

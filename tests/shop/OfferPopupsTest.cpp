@@ -121,7 +121,7 @@ TEST_F(ShopView, TheConfirmationShowsTheItemByNameAndReportsItBack) {
         const char* itemName;
         std::string text, price;
     } cases[] = {
-        {"booster_2", quarryDeal::manager::LanguageManager::byKey("booster_2_tooltipDescription"), "30"},
+        {"booster_2", "Start the level with one more joker.", "30"},  // its shop description
         {"cards", layoutText, "0"},  // the catalogue sells no extra cards
         {"nothing", layoutText, "0"},
     };

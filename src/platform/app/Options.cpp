@@ -59,6 +59,7 @@ bool parseOptions(const std::vector<std::string>& args, Options& out, std::strin
         {"--language", text(out.language)},
 #ifndef QD_RELEASE_BUILD
         {"--facebook", text(out.facebook)},
+        {"--store", text(out.store)},
 #endif
         {"--seed",
          [&](const std::string& v) {
@@ -155,6 +156,8 @@ std::string usageText(const std::string& program) {
            "  --frame-stats            log how many frames were drawn and what they cost\n"
 #ifndef QD_RELEASE_BUILD
            "  --facebook fake:FILE     a scripted Facebook (development builds; FILE is JSON)\n"
+           "  --store fake:FILE        a scripted phone store, with --device-maker Android or iOS\n"
+           "                           (development builds; FILE is JSON)\n"
 #endif
            ;
 }

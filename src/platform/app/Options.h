@@ -32,6 +32,9 @@ struct Options {
     // Development builds: the Facebook extension to use; "fake:FILE" is the
     // scriptable one set up from a JSON file. Empty: the platform's own.
     std::string facebook;
+    // Development builds: "fake:FILE" gives the phone store of the device
+    // maker (Android or iOS) a script read from a JSON file.
+    std::string store;
     bool help = false;
     // Drawing (for measurements and for checking the kept picture): headless
     // runs draw every frame instead of only the captured ones; every drawn

@@ -51,6 +51,7 @@ std::optional<std::string> GlobalConfig::FB_AT;
 std::optional<std::string> GlobalConfig::FB_REQUEST_IDS;
 std::string GlobalConfig::FB_USER_CURRENCY;
 std::string GlobalConfig::CA_FILE;
+std::string GlobalConfig::BILLING_PUBLIC_KEY;
 
 std::string GlobalConfig::API_TOKEN;
 std::string GlobalConfig::phpSessionId;
@@ -112,6 +113,7 @@ void GlobalConfig::resetToDefaults() {
     FB_REQUEST_IDS.reset();
     FB_USER_CURRENCY = "USD";
     CA_FILE.clear();
+    BILLING_PUBLIC_KEY.clear();
 
     API_TOKEN.clear();
     phpSessionId.clear();
@@ -161,6 +163,7 @@ void GlobalConfig::applyEnvironmentOverrides() {
     overrideFrom("QD_OG_ASSETS_URL", OG_ASSETS_URL);
     overrideFrom("QD_ASSETS_URL", ASSETS_URL);
     overrideFrom("QD_CA_FILE", CA_FILE);
+    overrideFrom("QD_BILLING_PUBLIC_KEY", BILLING_PUBLIC_KEY);
 }
 
 void GlobalConfig::applyBuildEnvironment() {

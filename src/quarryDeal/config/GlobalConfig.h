@@ -7,7 +7,7 @@
 // Endpoints and Facebook values are settings. The built-in values are
 // placeholders; each can be replaced at run time by an environment variable
 // (QD_API_URL, QD_FACEBOOK_APP_ID, QD_APP_FB_URL, QD_APP_FB_NAME,
-// QD_OG_ASSETS_URL, QD_ASSETS_URL, QD_CA_FILE), read by resetToDefaults(), which runs
+// QD_OG_ASSETS_URL, QD_ASSETS_URL, QD_CA_FILE, QD_BILLING_PUBLIC_KEY), read by resetToDefaults(), which runs
 // once at program start and again whenever tests call it.
 #pragma once
 
@@ -64,6 +64,10 @@ public:
     // A PEM file of the roots trusted for the game server's certificate;
     // empty (the default): the system's roots. Verification always stays on.
     static std::string CA_FILE;
+    // The Android store's public key of the app (Base64 text), handed to
+    // the billing service at its start. A setting (QD_BILLING_PUBLIC_KEY),
+    // empty by default; never logged.
+    static std::string BILLING_PUBLIC_KEY;
 
     // ---- Session values ----
     static std::string API_TOKEN;

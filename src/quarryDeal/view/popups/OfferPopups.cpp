@@ -6,6 +6,7 @@
 #include "platform/ui/UiEvents.h"
 #include "quarryDeal/config/FontNames.h"
 #include "quarryDeal/config/GlobalConfig.h"
+#include "quarryDeal/config/Language.h"
 #include "quarryDeal/manager/LanguageManager.h"
 #include "quarryDeal/manager/MainAssetManager.h"
 #include "quarryDeal/model/Booster.h"
@@ -126,7 +127,10 @@ void BuyConfirmationPopup::fillContent(const std::string& itemName) {
     if (const auto& player = GlobalConfig::player) {
         for (const auto& booster : player->boosters()) {
             if (!booster || booster->boosterIngameType() != itemName) continue;
-            popup_parts::fillText(root, TEXT, LanguageManager::byKey(itemName + "_tooltipDescription"), FONT);
+            // The booster's description is kept in the language files under
+            // its shop key, the one the booster tooltips show.
+            popup_parts::fillText(
+                root, TEXT, LanguageManager::byKey(itemName + config::Language::SOFT_BOOSTERS_DESCRIPTION_SUFFIX), FONT);
             popup_parts::fillText(root, PRICE, booster->price() ? priceText(booster->price()->value()) : "", FONT);
             showPicture(BOOSTER_CONTAINER, itemName + "_big");
             return;
