@@ -306,6 +306,19 @@ TEST_F(StoreLinks, IosRefusesWhatItCannotCreditBeforeAnyPurchase) {
     EXPECT_EQ(lastMessage(), text("transaction_fail"));
     EXPECT_EQ(appStore->callCount("purchase"), 0u);
 
+    // A success the link did not ask for, of a product it cannot credit,
+    // ends as a failure: the status popup goes and no order is sent.
+    MobilePaymentsManager::resetForTests();
+    Value stray = IOS_SCRIPT.clone();
+    stray.get("products").arrayPtr()->push(Value::object({{"productId", "meridian_soft_currency_pack_0"}}));
+    auto& front = ios(stray);
+    front.buyProduct("hard_currency_pack_4");
+    appStore->purchase("meridian_soft_currency_pack_0");
+    settle();
+    EXPECT_EQ(lastMessage(), text("transaction_fail"));
+    EXPECT_EQ(orders(), 0u);
+    EXPECT_EQ(player().softCurrency(), 0);
+
     MobilePaymentsManager::resetForTests();
     Value unavailable = IOS_SCRIPT.clone();
     unavailable.set("available", false);
