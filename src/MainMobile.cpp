@@ -120,13 +120,13 @@ bool useFakeFacebook(const std::string& file, std::string& error) {
 // billing service on a device whose maker says "Android", the iOS purchase
 // service on one that says "iOS". Its answers arrive on the main loop's
 // next turns.
-bool useScriptedStore(const std::string& spec, const std::string& deviceMaker, std::string& error) {
+bool useScriptedStore(const std::string& option, const std::string& deviceMaker, std::string& error) {
     const std::string prefix = "fake:";
-    if (spec.rfind(prefix, 0) != 0) {
+    if (option.rfind(prefix, 0) != 0) {
         error = "--store takes fake:FILE";
         return false;
     }
-    const Value script = platform::purchases::readScript(spec.substr(prefix.size()), error);
+    const Value script = platform::purchases::readScript(option.substr(prefix.size()), error);
     if (!script.isObject()) return false;
     auto toMainLoop = [](platform::facebook::DeferredCalls::Call call) {
         Application::instance().callLater(std::move(call), platform::Lifetime::wholeRun());
@@ -145,7 +145,7 @@ bool useScriptedStore(const std::string& spec, const std::string& deviceMaker, s
         error = "--store needs --device-maker Android or iOS";
         return false;
     }
-    Log::info(CHANNEL, "the scripted store of " + spec.substr(prefix.size()) + " is in use");
+    Log::info(CHANNEL, "the scripted store of " + option.substr(prefix.size()) + " is in use");
     return true;
 }
 #endif
