@@ -31,8 +31,8 @@ PANEL_GRID = {"left": 15.625, "top": 15.625, "right": 31.25, "bottom": 31.25}
 
 def halves(left_name, right_name, x, y, w, h):
     """The background in two halves; the right one is mirrored by the popup."""
-    return [node("movie clip", left_name, x, y, w / 2, h, "popup_background", grid=GRID),
-            node("movie clip", right_name, x + w / 2, y, w / 2, h, "popup_background", grid=GRID)]
+    return [node("movie clip", left_name, x, y, w / 2, h, "popup_half_background", grid=GRID),
+            node("movie clip", right_name, x + w / 2, y, w / 2, h, "popup_half_background", grid=GRID)]
 
 
 def header(y, value):
@@ -100,7 +100,7 @@ def daily_board():
 def daily_prize():
     plates = []
     for i in range(4):
-        plates.append(node("movie clip", "plate_%d" % i, 128 + i * 138, 210, 130, 190, children=[
+        plates.append(node("movie clip", "plate_%d" % i, 128 + i * 138, 235, 130, 190, children=[
             node("bitmap", "", -5, 140, 140, 40, "daily_raffle_plate"),
             node("bitmap", "shine", -20, 45, 170, 170, "daily_raffle_shine"),
             node("bitmap", "shine_1", -20, 45, 170, 170, "daily_raffle_shine"),

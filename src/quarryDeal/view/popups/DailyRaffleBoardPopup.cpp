@@ -58,7 +58,8 @@ DailyRuffleSquareView::DailyRuffleSquareView(int index, std::shared_ptr<DisplayO
             // Days to come: dimmed, and the square a little smaller.
             auto dim = std::make_shared<platform::filters::ColorMatrixFilter>();
             dim->adjustBrightness(-0.09).adjustSaturation(-0.09).adjustBrightness(-0.09);
-            for (int i = 0; i < 3 && i < board->numChildren(); ++i) platform::filters::setFilter(*board->getChildAt(i), dim);
+            // The three are the whole board: one filter over it dims them alike.
+            platform::filters::setFilter(*board, dim);
         }
     }
     if (_star) {

@@ -87,9 +87,12 @@ MysteryChestPopup::MysteryChestPopup(Value data) : BasePopup(std::move(data)) {
     auto* root = content().get();
     auto ok = popup_parts::buttonIn(root, OK_BUTTON_HOLDER, Theme::GREEN_BUTTON, 160, 68, "button_ok");
     if (ok) {
-        if (root->numChildren() > 0) {
+        // Its holder centred on the background, the popup's first child.
+        auto holder = ok->parent();
+        if (root->numChildren() > 0 && holder) {
             const auto background = root->getChildAt(0)->getBounds(root);
-            ok->setX(background.x + (background.width - ok->width()) / 2);
+            const auto box = holder->getBounds(root);
+            holder->setX(holder->x() + background.x + background.width / 2 - (box.x + box.width / 2));
         }
         ok->addEventListener(
             platform::ui::UiEvents::TRIGGERED, [this](platform::Event&) { onOkButtonHandler(); }, lifetime());
