@@ -108,7 +108,7 @@ def daily_prize():
             node("movie clip", "cover", 0, 44, 130, 110, children=[
                 node("bitmap", "", 0, 0, 130, 110, "daily_raffle_cover"),
                 text("counter", 25, 40, 80, 40, "", 30, "rundschrift_blue")])]))
-    return root(halves("bg", "bgFlipped", 100, 110, 600, 440)
+    return root([node("movie clip", "popupFrame", 100, 110, 600, 440, "popup_background", grid=GRID)]
                 + header(82, "EXTRA PRIZE")
                 + [text("prizeText", 130, 150, 540, 40, "Select Your Prize", 26, OUTLINE)]
                 + plates

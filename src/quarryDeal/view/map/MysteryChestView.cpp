@@ -68,7 +68,12 @@ MysteryChestView::MysteryChestView(std::shared_ptr<platform::display::DisplayObj
     popup_parts::centrePivot(*_group);
 }
 
-MysteryChestView::~MysteryChestView() { clean(); }
+// Nothing but its own callbacks: a map torn down at exit may outlive the clocks.
+MysteryChestView::~MysteryChestView() {
+    _lifetime.reset();
+    _shakeLifetime.reset();
+    _endLifetime.reset();
+}
 
 void MysteryChestView::setEnabled(bool enabled, std::int64_t total) {
     _enabled = enabled;
@@ -82,7 +87,6 @@ void MysteryChestView::setEnabled(bool enabled, std::int64_t total) {
 void MysteryChestView::stopShake() {
     _shakeLifetime.reset();
     _nextShake.reset();
-    if (_group) rootClock()->removeTweens(_group.get());
 }
 
 void MysteryChestView::shake() {
@@ -156,6 +160,7 @@ void MysteryChestView::onPopupHidden() {
             _endLifetime);
         _puff->play();
         clock->add(_puff);
+        _puffClock = clock;
     }
     auto fade = std::make_shared<platform::anim::Tween>(_group, FADE_SECONDS);
     fade->fadeTo(0);
@@ -170,9 +175,8 @@ void MysteryChestView::clean() {
     _shakeLifetime.reset();
     _endLifetime.reset();
     _nextShake.reset();
-    auto clock = rootClock();
     if (_puff) {
-        clock->remove(_puff.get());
+        if (auto clock = _puffClock.lock()) clock->remove(_puff.get());
         _puff->removeEventListeners();
         _puff.reset();
     }
@@ -181,7 +185,6 @@ void MysteryChestView::clean() {
         _button.reset();
     }
     if (_group) {
-        clock->removeTweens(_group.get());
         _group->removeFromParent(true);
         _group.reset();
     }

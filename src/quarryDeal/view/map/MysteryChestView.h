@@ -67,6 +67,7 @@ private:
     std::shared_ptr<platform::display::DisplayObject> _stars;
     std::shared_ptr<platform::display::MovieClip> _puff;
     std::shared_ptr<platform::anim::DelayedCall> _nextShake;
+    std::weak_ptr<platform::anim::Juggler> _puffClock;
     bool _enabled = false;
     bool _opened = false;
     platform::Lifetime _lifetime;       // button and popup listeners

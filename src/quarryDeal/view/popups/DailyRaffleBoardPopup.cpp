@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/core/Log.h"
 #include "platform/display/Image.h"
 #include "platform/filters/ColorMatrixFilter.h"
 #include "platform/ui/UiEvents.h"
@@ -115,10 +116,8 @@ void DailyRuffleSquareView::show() {
 }
 
 void DailyRuffleSquareView::clean() {
+    // The stamp's tweens end with their owner.
     _lifetime.reset();
-    auto clock = rootClock();
-    for (const auto* object : {_board.get(), _star.get()})
-        if (object) clock->removeTweens(object);
     removeEventListeners();
     if (_board) {
         _board->removeFromParent();
@@ -146,6 +145,8 @@ DailyRaffleBoardPopup::DailyRaffleBoardPopup(Value data) : BasePopup(std::move(d
         }
     }
 
+    platform::Log::info("daily", "daily board: day " + std::to_string(_day) + ", " + std::to_string(amount) + " " +
+                                     _reward.currency() + " credited");
     if (!createPopup(LAYOUT)) return;
     auto* root = content().get();
     auto ok = popup_parts::buttonIn(root, OK_BUTTON_HOLDER, Theme::GREEN_BUTTON, 190, 70, "button_ok");
@@ -242,7 +243,6 @@ void DailyRaffleBoardPopup::clean() {
         square->removeEventListeners();
         square->clean();
     }
-    if (_coin) rootClock()->removeTweens(_coin.get());
     if (_counter) _counter->clean();
     if (const auto& player = GlobalConfig::player) bus(OfflineProgressManager::UPDATE_SOFT_CURRENCY, player->softCurrency());
 }

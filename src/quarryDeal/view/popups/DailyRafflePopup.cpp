@@ -1,5 +1,6 @@
 #include "quarryDeal/view/popups/DailyRafflePopup.h"
 
+#include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/display/Image.h"
 #include "platform/display/TextField.h"
@@ -138,6 +139,7 @@ void DailyRafflePlateView::shake() {
         dispatchEventWith(SHAKE_COMPLETE);
         return;
     }
+    _shakeLifetime.reset();
     _shaking = true;
     // Left, right, left, back: four steps of 0.1 s.
     const double turn = 8 * PI / 180;
@@ -152,7 +154,7 @@ void DailyRafflePlateView::shake() {
         auto t = std::make_shared<platform::anim::Tween>(_cover, SHAKE_STEP_SECONDS);
         t->animate("rotation", angles[i] * turn);
         auto next = weak.lock();
-        t->onComplete([next, i] { if (next) (*next)(i + 1); }, _lifetime);
+        t->onComplete([next, i] { if (next) (*next)(i + 1); }, _shakeLifetime);
         rootClock()->add(t);
     };
     (*step)(0);
@@ -169,7 +171,7 @@ void DailyRafflePlateView::open() {
         [this](platform::Event&) {
             removeEventListeners(SHAKE_COMPLETE);
             if (!_cover) return;
-            rootClock()->removeTweens(_cover.get());
+            _shakeLifetime.reset();
             auto lift = tweenOn(_cover, 0.3, _lifetime);
             lift->animate("x", _cover->x() - 50).animate("y", _cover->y() - 70).animate("rotation", -30 * PI / 180);
             if (_reward) _reward->setVisible(true);
@@ -194,12 +196,10 @@ void DailyRafflePlateView::open() {
 }
 
 void DailyRafflePlateView::clean() {
+    // Every motion of the plate ends with its owners.
     _lifetime.reset();
+    _shakeLifetime.reset();
     removeEventListeners();
-    auto clock = rootClock();
-    for (const DisplayObject* object : {static_cast<DisplayObject*>(_cover.get()), static_cast<DisplayObject*>(_reward.get()),
-                                        _shine.get(), _shine1.get()})
-        if (object) clock->removeTweens(object);
     if (_button) {
         _button->removeEventListeners();
         _button->removeFromParent();
@@ -225,6 +225,7 @@ DailyRafflePopup::DailyRafflePopup(Value data) : BasePopup(std::move(data)) {
     const auto daily = this->data().get("daily").as<model::DailyRaffle>();
     _kind = daily && daily->catReward() ? *daily->catReward() : "";
     _amount = daily ? daily->catRewardValue() : 1;
+    platform::Log::info("daily", "daily prize pick: " + captionOf(_kind, _amount) + " (" + _kind + ")");
     if (!createPopup(LAYOUT)) return;
     auto* root = content().get();
     setHeader("extra_prize_poptop");
@@ -285,6 +286,7 @@ void DailyRafflePopup::pick(int index) {
     plate.addEventListener(DailyRafflePlateView::OPENED, [this, &plate](platform::Event&) { onOpened(plate); },
                            _plateLifetime);
     plate.open();
+    platform::Log::info("daily", "daily prize: plate " + std::to_string(index) + " picked");
     if (_share) _share->setVisible(true);
     if (const auto& close = closeButton()) close->setVisible(true);
     credit();
@@ -330,6 +332,8 @@ void DailyRafflePopup::onOpened(DailyRafflePlateView& plate) {
         auto caption = std::make_shared<platform::display::TextField>(115, 30, captionOf(_kind, _amount),
                                                                       FontNames::MAIN_FONT, 24, CAPTION_COLOUR);
         caption->setHAlign(platform::display::HAlign::Center);
+        caption->setWordWrap(false);
+        caption->setAutoScale(true);
         caption->setTouchable(false);
         caption->setPosition(_prize->x() - 115.0 / 2, _prize->y() + 50 - 15);
         top.addChild(caption);

@@ -65,7 +65,8 @@ private:
     std::shared_ptr<platform::ui::Button> _button;
     bool _shaking = false;
     double _coverX = 0;
-    platform::Lifetime _lifetime;  // button listeners and tweens
+    platform::Lifetime _lifetime;       // button listeners and tweens
+    platform::Lifetime _shakeLifetime;  // the cover's shake
 };
 
 class DailyRafflePopup : public BasePopup {

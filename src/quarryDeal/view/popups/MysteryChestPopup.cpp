@@ -78,6 +78,7 @@ MysteryChestPopup::MysteryChestPopup(Value data) : BasePopup(std::move(data)) {
         _chestId = chest->id();
     }
     _n = static_cast<int>(_rows.size());
+    platform::Log::info("chest", "mystery chest " + _chestId + " opened: " + std::to_string(_n) + " rows credited");
 
     credit(_rows);
     _facade = std::make_unique<manager::SaveProgressManager>();
@@ -120,14 +121,12 @@ MysteryChestPopup::MysteryChestPopup(Value data) : BasePopup(std::move(data)) {
             _revealLifetime);
         _item->addChild(_puff);
         uiClock()->add(_puff);
+        _puffClock = uiClock();
     }
     revealNext();
 }
 
-MysteryChestPopup::~MysteryChestPopup() {
-    _revealLifetime.reset();
-    if (_facade) _facade->clean();
-}
+MysteryChestPopup::~MysteryChestPopup() { _revealLifetime.reset(); }
 
 void MysteryChestPopup::revealNext() {
     if (_rows.empty() || isCleaned() || !_item) return;
@@ -195,6 +194,8 @@ void MysteryChestPopup::addCaption(const std::shared_ptr<DisplayObject>& image, 
     const double w = image->width() + 20 * s, h = 30 * s;
     auto caption = std::make_shared<platform::display::TextField>(w, h, text, FontNames::MAIN_FONT, 18, CAPTION_COLOUR);
     caption->setHAlign(platform::display::HAlign::Center);
+    caption->setWordWrap(false);
+    caption->setAutoScale(true);
     caption->setTouchable(false);
     caption->setPosition(image->x() - w / 2, image->y() + image->width() / 2 + 60 * s - h / 2);
     content()->addChild(caption);
@@ -223,10 +224,9 @@ void MysteryChestPopup::clean() {
         if (!isBooster(row)) tellBalance(row);
     _rows.clear();
     if (_puff) {
-        uiClock()->remove(_puff.get());
+        if (auto clock = _puffClock.lock()) clock->remove(_puff.get());
         _puff->stop();
     }
-    for (const auto& image : _images) uiClock()->removeTweens(image.get());
     BasePopup::clean();
     if (_facade) {
         _facade->clean();

@@ -70,6 +70,7 @@ private:
     std::unique_ptr<manager::SaveProgressManager> _facade;
     std::shared_ptr<platform::display::DisplayObjectContainer> _item;
     std::shared_ptr<platform::display::MovieClip> _puff;
+    std::weak_ptr<platform::anim::Juggler> _puffClock;
     std::vector<std::shared_ptr<platform::display::DisplayObject>> _images;
     std::vector<std::shared_ptr<platform::display::TextField>> _captions;
     platform::Lifetime _revealLifetime;  // the reveal's tweens and calls

@@ -37,9 +37,10 @@ namespace {
 const char* const LOG = "gate";
 
 // Gate popups alive, by area; and how many of them hold the area countdown.
+// Never destroyed: a popup may go after the statics at the end of the run.
 std::map<std::string, int>& liveGates() {
-    static std::map<std::string, int> gates;
-    return gates;
+    static auto* gates = new std::map<std::string, int>();
+    return *gates;
 }
 int& countdownHolders() {
     static int holders = 0;
@@ -112,6 +113,7 @@ UnlockAreaPopup::UnlockAreaPopup(Value data) : BasePopup(std::move(data)) {
     setHeader("unblock_map_poptop");
 
     fillCountdown();
+    platform::Log::info(LOG, _areaID + " gate popup made, " + _countdownText + " left");
     if (GlobalConfig::player) {
         GlobalConfig::player->informTimerManagerOfAreaCountdown(_areaID);
         _countdownHeld = true;
@@ -124,7 +126,16 @@ UnlockAreaPopup::UnlockAreaPopup(Value data) : BasePopup(std::move(data)) {
     poll();
 }
 
-UnlockAreaPopup::~UnlockAreaPopup() { stopEverything(); }
+// A popup that was neither cleaned nor disposed (the end of the run) lets go
+// of its callbacks and its place among the gates only.
+UnlockAreaPopup::~UnlockAreaPopup() {
+    _countdownLifetime.reset();
+    _pollLifetime.reset();
+    _pictureLifetime.reset();
+    _purchaseLifetime.reset();
+    if (_countdownHeld && countdownHolders() > 0) --countdownHolders();
+    if (_registered && --liveGates()[_areaID] <= 0) liveGates().erase(_areaID);
+}
 
 // ------------------------------------------------------------ countdown
 
