@@ -112,6 +112,20 @@ TEST_F(Chest, ATapOpensTheChestOnceAndItsPopupCreditsEveryRow) {
     view.clean();
 }
 
+TEST_F(Chest, ThePopupEndingAfterThePageWasRebuiltLeavesTheOldChestAlone) {
+    MysteryChestView view(place(), chest(silverGoldBooster()));
+    view.setEnabled(true, 20);
+    view.onTap();
+    view.clean();  // the page is built anew while the popup is up
+    advance(quarryDeal::view::BasePopup::SHOW_DURATION + 0.2);
+    auto popup = shownOn();
+    ASSERT_TRUE(popup);
+    tapAndSettle(*popup->okButton());
+    advance(1);
+    EXPECT_FALSE(view.puff()) << "no puff for a chest that is gone";
+    EXPECT_FALSE(view.group());
+}
+
 TEST_F(Chest, TheRowsAreRevealedLastFirstAndLineUpCentred) {
     struct Case {
         int rows;
