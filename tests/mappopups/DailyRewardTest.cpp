@@ -93,7 +93,9 @@ TEST_F(Daily, OkIsLockedUntilTheStampHasEndedThenTheRewardRollsUp) {
                                                                        quarryDeal::view::BasePopup::SHOW_DURATION));
     ASSERT_TRUE(board);
     ASSERT_TRUE(board->okButton());
-    advance(1.9);
+    advance(0.9);
+    shoot("mappopups_daily_board_stamp");
+    advance(1.0);
     EXPECT_FALSE(board->okButton()->touchable());
     board->autoOKClick();
     advance(0.05);
@@ -101,7 +103,6 @@ TEST_F(Daily, OkIsLockedUntilTheStampHasEndedThenTheRewardRollsUp) {
     advance(0.2);
     EXPECT_TRUE(board->stampEnded());
     EXPECT_TRUE(board->okButton()->touchable());
-    shoot("mappopups_daily_board_stamp");
     advance(0.5);
     EXPECT_EQ(board->counter()->field()->text(), "20");
     shoot("mappopups_daily_board");

@@ -1,6 +1,8 @@
 // The mystery chests: the chest on the page and its popup.
 #include "MapPopupsFixture.h"
 
+#include <functional>
+
 #include "platform/display/Image.h"
 #include "platform/display/Quad.h"
 #include "platform/display/TextField.h"
@@ -77,6 +79,31 @@ TEST_F(Chest, TheChestOpensAtTheStarsItNeedsAndNotOneStarBefore) {
         view.clean();
         advance(0.1);
         platform::ui::PopUpManager::clearPopups();
+    }
+}
+
+TEST_F(Chest, HoveringShowsTheTooltipOfTheChestsState) {
+    for (bool enabled : {false, true}) {
+        SCOPED_TRACE(enabled);
+        MysteryChestView view(place(), chest(silverGoldBooster()));
+        view.setEnabled(enabled, enabled ? 15 : 14);
+        const auto box = view.button()->getBounds(nullptr);
+        touch(platform::display::TouchPhase::Hover, box.x + box.width / 2, box.y + box.height / 2);
+        advance(0.1);
+        auto callout = quarryDeal::view::ButtonCallout::openCallout();
+        ASSERT_TRUE(callout);
+        std::string text;
+        std::function<void(const platform::display::DisplayObject&)> find = [&](const platform::display::DisplayObject& o) {
+            if (auto* t = dynamic_cast<const platform::display::TextField*>(&o)) text += t->text();
+            if (auto* c = dynamic_cast<const platform::display::DisplayObjectContainer*>(&o))
+                for (int i = 0; i < c->numChildren(); ++i) find(*c->getChildAt(i));
+        };
+        find(*callout);
+        EXPECT_EQ(text, enabled ? "Tap to open the chest!" : "Collect more stars to open this chest.");
+        touch(platform::display::TouchPhase::Hover, 5, 700);
+        advance(0.1);
+        quarryDeal::view::ButtonCallout::hideCallout();
+        view.clean();
     }
 }
 

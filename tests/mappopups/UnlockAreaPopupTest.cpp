@@ -205,6 +205,7 @@ TEST_F(Gate, APictureThatDoesNotLoadHoldsNothingUp) {
     advance(0.2);
     EXPECT_EQ(gate->picturesPlaced(), 1);
     EXPECT_FALSE(area2Open());
+    shoot("mappopups_gate_friend");
     advance(UnlockAreaPopup::POLL_SECONDS);
     answerPoll({"f101", "f102", "f103"});
     EXPECT_TRUE(area2Open());
