@@ -173,8 +173,10 @@ void UnlockAreaPopup::stopCountdown() {
 void UnlockAreaPopup::poll() {
     if (_ended || !_facade) return;
     _facade->setRequestResponseEventName(POLL_AREA_PROGRESS_COMPLETE);
-    _facade->removeEventListeners(POLL_AREA_PROGRESS_COMPLETE);
-    _facade->addEventListener(
+    // Only this popup's own listener: on the local store every gate's facade
+    // shares one dispatcher.
+    if (_pollListener) _facade->removeEventListener(POLL_AREA_PROGRESS_COMPLETE, _pollListener);
+    _pollListener = _facade->addEventListener(
         POLL_AREA_PROGRESS_COMPLETE, [this](platform::Event& e) { onPollReply(e); }, _pollLifetime);
     const auto& player = GlobalConfig::player;
     const std::int64_t uid = player && player->uid() != 0 ? player->uid() : -1;
@@ -186,9 +188,11 @@ void UnlockAreaPopup::poll() {
 void UnlockAreaPopup::onPollReply(platform::Event& event) {
     if (_ended) return;
     const Value& reply = event.data();
+    // A reply about another area's gate is that gate's popup's.
+    const Value& named = reply.get("res").get("areaID");
+    if (named.isString() && named.asString() != _areaID) return;
     if (reply.get("ex").asInt() == 0 && reply.get("res").isObject() && GlobalConfig::player) {
         Value res = reply.get("res").clone();
-        // The record is this area's, whatever the reply names.
         res.set("areaID", _areaID);
         GlobalConfig::player->updateAreaBlockProgress(res);
         const auto* gate = GlobalConfig::player->getAreaProgressByID(_areaID);
@@ -376,7 +380,8 @@ void UnlockAreaPopup::stopEverything() {
         _pollLifetime.reset();
         _pollTimer.reset();
         if (_facade) {
-            _facade->removeEventListeners(POLL_AREA_PROGRESS_COMPLETE);
+            if (_pollListener) _facade->removeEventListener(POLL_AREA_PROGRESS_COMPLETE, _pollListener);
+            _pollListener.reset();
             _facade->clean();
             _facade.reset();
         }

@@ -98,6 +98,7 @@ private:
     std::string _areaID;
     platform::Value _trigger;
     std::unique_ptr<manager::SaveProgressManager> _facade;
+    platform::ListenerHandle _pollListener;
     std::shared_ptr<platform::anim::DelayedCall> _pollTimer;
     std::shared_ptr<platform::anim::DelayedCall> _purchaseTimeout;
     std::shared_ptr<platform::anim::DelayedCall> _friendsGrace;
