@@ -37,14 +37,18 @@ TEST_F(Factory, EveryNameIsMadeShownAndEnded) {
         hidden.watch(*popup, clock);
         add(popup);
         advance(BasePopup::SHOW_DURATION + ScreensTest::STEP);
-        popup->autoOKClick();
+        // The daily board takes OK once today's stamp is done; the prize
+        // pick has only its close button before a plate is picked.
+        if (name == PopupNames::DAILY_RAFFLE_BOARD_POPUP) advance(2.1);
+        if (name == PopupNames::DAILY_RAFFLE_POPUP) popup->autoCloseClick();
+        else popup->autoOKClick();
         advance(BasePopup::HIDE_DURATION + ScreensTest::STEP);
         ASSERT_EQ(hidden.entries.size(), 1u) << name;
         if (std::dynamic_pointer_cast<quarryDeal::view::StandInPopup>(popup))
             EXPECT_EQ(hidden.entries[0].exit, Value("close")) << name << ": a stand-in ends with close";
         else if (name == PopupNames::MINIGAME_INTRO_POPUP)
             EXPECT_TRUE(hidden.entries[0].exit.isNull()) << name << ": PLAY without lives leaves without an exit code";
-        else if (name == PopupNames::COMPLETED_POPUP)
+        else if (name == PopupNames::COMPLETED_POPUP || name == PopupNames::DAILY_RAFFLE_POPUP)
             EXPECT_EQ(hidden.entries[0].exit, Value("close")) << name << ": share without Facebook closes";
         else
             EXPECT_EQ(hidden.entries[0].exit, Value("ok")) << name;

@@ -142,7 +142,9 @@ void PurchaseManager::onPurchaseResponse(platform::Event& event) {
         const Value& ad = reply.get("ad");
         // saveState sets the player's gold and tells the top bar.
         if (ad.isObject() && ad.has("hC")) OfflineProgressManager::getInstance().saveState(Value::object({{"hC", ad.get("hC")}}));
+        _failureWasRefusal = true;
         callBack(purchase.onFail, purchase);
+        _failureWasRefusal = false;
         return;
     }
     changeCoins(purchase.price, purchase.amount, -1, purchase.updateHud);

@@ -68,6 +68,9 @@ public:
 
     // Purchases waiting for their reply.
     std::size_t pendingCount() const { return _pending.size(); }
+    // While a failure callback runs: the server refused the purchase (its
+    // error popup is open); false for a purchase whose reply cannot come.
+    bool failureWasRefusal() const { return _failureWasRefusal; }
 
 private:
     struct PurchaseDataHolder {
@@ -98,6 +101,7 @@ private:
     // The server client follows a failed transfer with a reply {error: 1};
     // that one belongs to the purchase already failed.
     bool _failureReplyExpected = false;
+    bool _failureWasRefusal = false;
     platform::Lifetime _lifetime;
 };
 

@@ -10,6 +10,7 @@
 #include "quarryDeal/model/LevelData.h"
 #include "quarryDeal/model/Player.h"
 #include "quarryDeal/view/popups/PopupFactory.h"
+#include "quarryDeal/view/popups/UnlockAreaPopup.h"
 
 namespace quarryDeal::view::map_navigation {
 
@@ -27,10 +28,13 @@ bool isGated(int index) {
 }
 
 void openGatePopup(int index, std::function<void()> onUnlocked, const platform::Lifetime& owner) {
+    const std::string areaID = "area" + std::to_string(index + 1);
+    // One gate popup per area: a second one would share its countdown.
+    if (UnlockAreaPopup::isOpenFor(areaID)) return;
     auto alive = owner.token();
     PopupFactory::instance().openPopup(
         config::PopupNames::UNLOCK_AREA_POPUP,
-        Value::object({{"areaID", "area" + std::to_string(index + 1)},
+        Value::object({{"areaID", areaID},
                        {"countryId", index},
                        {"triggerFunction", Value::function([alive, onUnlocked](const platform::ValueList&) {
                             if (!alive.expired() && onUnlocked) onUnlocked();

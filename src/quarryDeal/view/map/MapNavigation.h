@@ -24,7 +24,8 @@ int arrowTarget(int shown, int direction, int highest);
 bool isGated(int index);
 
 // Queues "unlockAreaPopup" {areaID, countryId, triggerFunction} for the area
-// `index`; the trigger runs `onUnlocked` while `owner` lives.
+// `index`; the trigger runs `onUnlocked` while `owner` lives. Nothing when
+// a gate popup of that area exists already.
 void openGatePopup(int index, std::function<void()> onUnlocked, const platform::Lifetime& owner);
 
 // The friend on the level just before the current one (global number

@@ -343,17 +343,25 @@ std::shared_ptr<model::Player> MapView::prepareCountryMap(const std::shared_ptr<
     // Chests: the places of the records not yet opened.
     for (int i = 0; i < _page->numChildren(); ++i)
         if (auto child = _page->getChildAt(i); child->name().find("chest") != std::string::npos) child->setVisible(false);
+    std::weak_ptr<model::CountryData> chestArea = area;
     for (const auto& chest : area->mysteryChestVector()) {
         if (!chest || chest->isOpen()) continue;
         auto place = containerNamed(*_page, chest->mapId());
         if (!place) continue;
-        place->setVisible(true);
-        const bool enabled = totalStars >= chest->requiredStars();
-        place->setAlpha(enabled ? 1.0 : 0.75);
-        if (auto stars = textNamed(*place, "starsAmount")) {
-            stars->setFontName(config::FontNames::MAIN_FONT);
-            stars->setText(std::to_string(chest->requiredStars()));
-        }
+        auto view = std::make_shared<MysteryChestView>(place, chest);
+        // An opened chest leaves the area's list, so a rebuilt page does not show it.
+        view->addEventListener(
+            MysteryChestView::CHEST_COLLECTED,
+            [chestArea, chest](platform::Event&) {
+                chest->setIsOpen(true);
+                if (auto owner = chestArea.lock()) {
+                    auto& list = owner->mysteryChestVector();
+                    list.erase(std::remove(list.begin(), list.end(), chest), list.end());
+                }
+            },
+            _lifetime);
+        view->setEnabled(MysteryChestView::isReachedBy(totalStars, chest->requiredStars()), totalStars);
+        _chests.push_back(view);
     }
 
     // Stacking: faces low, the other buttons on top, lower ones over upper ones.
@@ -385,6 +393,8 @@ void MapView::cleanPage() {
         button->clean();
     }
     _levels.clear();
+    for (auto& chest : _chests) chest->clean();
+    _chests.clear();
     if (_page) {
         _page->removeFromParent();
         _page->dispose();

@@ -33,6 +33,7 @@
 #include "quarryDeal/manager/SceneAssetManager.h"
 #include "quarryDeal/view/BaseView.h"
 #include "quarryDeal/view/map/MapLevel.h"
+#include "quarryDeal/view/map/MysteryChestView.h"
 
 namespace quarryDeal::view {
 
@@ -93,6 +94,8 @@ public:
     const std::shared_ptr<platform::ui::Button>& leftArrow() const { return _left; }
     const std::shared_ptr<platform::ui::Button>& rightArrow() const { return _right; }
     const std::vector<MapLevelPtr>& levels() const { return _levels; }
+    // The chests of the page (opened ones stay until the page is rebuilt).
+    const std::vector<std::shared_ptr<MysteryChestView>>& chests() const { return _chests; }
     double copyRatio() const { return _copyRatio; }
     // The four turning halves while the book turns.
     const std::vector<std::shared_ptr<platform::display::TurningImage>>& turningHalves() const { return _halves; }
@@ -119,6 +122,7 @@ private:
     std::shared_ptr<platform::display::DisplayObjectContainer> _page;
     std::shared_ptr<platform::ui::Button> _left, _right;
     std::vector<MapLevelPtr> _levels;
+    std::vector<std::shared_ptr<MysteryChestView>> _chests;
     int _highest = 0;
     int _pending = 0;
     double _copyRatio = 0.5;

@@ -142,6 +142,17 @@ void BasePopup::endWith(const std::string& exitCode) {
     hide();
 }
 
+void BasePopup::endWithoutExit() {
+    if (_ending) return;
+    _ending = true;
+    if (_okButton) _okButton->setTouchable(false);
+    if (_closeButton) _closeButton->setTouchable(false);
+    setTouchable(false);
+    auto held = self();
+    if (held && platform::ui::PopUpManager::removePopUp(held)) return;
+    hide();
+}
+
 // ---------------------------------------------------------------- motions
 
 void BasePopup::stopSlide() {

@@ -134,6 +134,9 @@ protected:
     // asks the popup's layer to remove it (hides it directly when no layer
     // holds it). Nothing after the first end.
     void endWith(const std::string& exitCode);
+    // The same end without an exit code: the popup is taken away (out of its
+    // layer's queue when it still waits there) and reports exit null.
+    void endWithoutExit();
     // For popups that build no content at all.
     void setBuildsNoContent() { _noContent = true; }
     // Ties callbacks into this popup; reset by clean and dispose.

@@ -5,16 +5,20 @@
 #include "quarryDeal/config/PopupNames.h"
 #include "quarryDeal/view/popups/AdPopup.h"
 #include "quarryDeal/view/popups/CompletedPopup.h"
+#include "quarryDeal/view/popups/DailyRaffleBoardPopup.h"
+#include "quarryDeal/view/popups/DailyRafflePopup.h"
 #include "quarryDeal/view/popups/ErrorPopup.h"
 #include "quarryDeal/view/popups/FailPopup.h"
 #include "quarryDeal/view/popups/MaintenancePopup.h"
 #include "quarryDeal/view/popups/MinigameIntroPopup.h"
 #include "quarryDeal/view/popups/MinigameOutroPopup.h"
+#include "quarryDeal/view/popups/MysteryChestPopup.h"
 #include "quarryDeal/view/popups/OfferPopups.h"
 #include "quarryDeal/view/popups/PausePopup.h"
 #include "quarryDeal/view/popups/ShopPopup.h"
 #include "quarryDeal/view/popups/StandInPopup.h"
 #include "quarryDeal/view/popups/TransactionStatusPopup.h"
+#include "quarryDeal/view/popups/UnlockAreaPopup.h"
 
 namespace quarryDeal::view {
 
@@ -91,6 +95,11 @@ PopupFactory::Maker PopupFactory::builtInMaker(const std::string& name) {
     if (name == PopupNames::BUY_CONFIRMATION) return makerOf<BuyConfirmationPopup>();
     if (name == PopupNames::MINIGAME_BUY_CARDS_POPUP) return makerOf<BuyAdditionalCardsPopup>();
     if (name == PopupNames::MINIGAME_BUY_JOCKERS_POPUP) return makerOf<BuyMoreJockersPopup>();
+    // The map's popups.
+    if (name == PopupNames::UNLOCK_AREA_POPUP) return makerOf<UnlockAreaPopup>();
+    if (name == PopupNames::DAILY_RAFFLE_BOARD_POPUP) return makerOf<DailyRaffleBoardPopup>();
+    if (name == PopupNames::DAILY_RAFFLE_POPUP) return makerOf<DailyRafflePopup>();
+    if (name == PopupNames::MYSTERY_CHEST_POPUP) return makerOf<MysteryChestPopup>();
     if (name == PopupNames::AD_POPUP) {
 #ifdef QD_RELEASE_BUILD
         return nullptr;

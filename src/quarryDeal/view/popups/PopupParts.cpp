@@ -1,5 +1,7 @@
 #include "quarryDeal/view/popups/PopupParts.h"
 
+#include <cmath>
+
 #include "quarryDeal/config/GlobalConfig.h"
 #include "platform/display/Image.h"
 #include "platform/ui/UiEvents.h"
@@ -114,6 +116,16 @@ std::shared_ptr<platform::ui::Button> inviteButtonIn(const DisplayObjectContaine
 void openInvitePopup() {
     PopupFactory::instance().openPopup(config::PopupNames::INVITE_POPUP, platform::Value::object(),
                                        config::LayerNames::DEFAULT_POPUP_LAYER);
+}
+
+void centrePivot(platform::display::DisplayObject& object) {
+    const double sx = object.scaleX() != 0 ? object.scaleX() : 1;
+    const double sy = object.scaleY() != 0 ? object.scaleY() : 1;
+    const double px = object.width() / std::abs(sx) / 2, py = object.height() / std::abs(sy) / 2;
+    object.setX(object.x() + (px - object.pivotX()) * sx);
+    object.setY(object.y() + (py - object.pivotY()) * sy);
+    object.setPivotX(px);
+    object.setPivotY(py);
 }
 
 }  // namespace quarryDeal::view::popup_parts

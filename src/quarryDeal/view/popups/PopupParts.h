@@ -35,6 +35,10 @@ std::shared_ptr<platform::ui::Button> buttonIn(const platform::display::DisplayO
                                                const std::string& holderName, const std::string& styleName,
                                                double width, double height, const std::string& labelKey = "");
 
+// Puts the object's pivot in the middle of its own box and moves it by as
+// much, so that it keeps its place and scales and turns about its centre.
+void centrePivot(platform::display::DisplayObject& object);
+
 // The objectives as the level popups list them: all cards and time behind
 // the others, each part in its given order.
 std::vector<model::ObjectivePtr> displayOrder(const std::vector<model::ObjectivePtr>& objectives);
