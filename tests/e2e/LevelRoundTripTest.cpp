@@ -234,4 +234,37 @@ TEST(LevelRoundTrip, ANewPlayerWinsTheFirstLevelByFollowingItsTutorial) {
     EXPECT_TRUE(near(pixelAt(shots / "level1_end.png", 400, 175), CLOUD));
 }
 
+// The top bar over the first level: a run of four fills the combo bar and
+// flies the reward at 4 (10 points) from the bar toward the points; two
+// seconds later it has landed and the points star reads the points.
+TEST(LevelRoundTrip, ARunOfFourFillsTheComboBarAndFliesItsReward) {
+    const fs::path shots = OUT / "combo";
+    fs::create_directories(shots);
+    auto shot = [&](const char* name) { return "screenshot " + (shots / name).string() + "\n"; };
+    std::string script = "wait 6\n" + shot("before.png");
+    for (int i = 0; i < 4; ++i) script += "tap " + std::to_string(442 + 96 * i) + " 320\nwait 0.8\n";
+    script += "wait 0.2\n" + shot("mid_combo.png") + "wait 2.5\n" + shot("landed.png");
+    const Played run = play("combo", script, 0.5);
+    ASSERT_EQ(run.exitCode, 0) << run.log;
+
+    // The bar's fill (the stage's x 170.5 + 1.28 × 272 on, y 1.28 × 58 on)
+    // shows a quarter of its length: yellow where it was empty.
+    auto yellow = [](long c) { return c >= 0 && ((c >> 16) & 0xFF) > 150 && ((c >> 8) & 0xFF) > 120 && (c & 0xFF) < 140; };
+    const int barY = int(1.28 * 58 - 5 + 6);
+    int filledBefore = 0, filledMid = 0;
+    for (int x = 522; x < 560; x += 2) {
+        filledBefore += yellow(pixelAt(shots / "before.png", x, barY));
+        filledMid += yellow(pixelAt(shots / "mid_combo.png", x, barY));
+    }
+    EXPECT_EQ(filledBefore, 0);
+    EXPECT_GT(filledMid, 10) << "a run of four fills a quarter of the bar";
+    // The points star (star 1, stage x 170.5 + 1.28 × 546 on) reads the
+    // reward's points once it has landed.
+    bool differs = false;
+    for (int x = 870; x < 908 && !differs; ++x)
+        for (int y = 2; y < 20 && !differs; ++y)
+            differs = pixelAt(shots / "mid_combo.png", x, y) != pixelAt(shots / "landed.png", x, y);
+    EXPECT_TRUE(differs) << "the points star's text changed when the reward landed";
+}
+
 }  // namespace
