@@ -189,6 +189,23 @@ long pixelAt(const fs::path& png, int x, int y) {
     return static_cast<long>(p & 0xFFFFFF);
 }
 
+// Counts the pixels of a screenshot's rectangle, every `step`-th one both
+// ways, whose colour (0xRRGGBB) passes `test`; -1 without the picture.
+template <class Test>
+int countPixels(const fs::path& png, int x0, int y0, int x1, int y1, int step, Test test) {
+    SDL_Surface* loaded = IMG_Load(png.c_str());
+    if (!loaded) return -1;
+    SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(loaded);
+    if (!s) return -1;
+    int n = 0;
+    for (int y = y0; y < y1; y += step)
+        for (int x = x0; x < x1; x += step)
+            n += test(static_cast<long>(static_cast<Uint32*>(s->pixels)[y * (s->pitch / 4) + x] & 0xFFFFFF)) ? 1 : 0;
+    SDL_FreeSurface(s);
+    return n;
+}
+
 bool near(long colour, long expected, int tolerance = 24) {
     if (colour < 0) return false;
     for (int shift : {16, 8, 0})
@@ -256,22 +273,23 @@ TEST(LevelRoundTrip, ARunOfFourFillsTheComboBarAndFliesItsReward) {
 
     // The bar's fill (the stage's x 170.5 + 1.28 × 272 on, y 1.28 × 58 on)
     // shows a quarter of its length: yellow where it was empty.
-    auto yellow = [](long c) { return c >= 0 && ((c >> 16) & 0xFF) > 150 && ((c >> 8) & 0xFF) > 120 && (c & 0xFF) < 140; };
+    auto yellow = [](long c) { return ((c >> 16) & 0xFF) > 150 && ((c >> 8) & 0xFF) > 120 && (c & 0xFF) < 140; };
     const int barY = int(1.28 * 58 - 5 + 6);
-    int filledBefore = 0, filledMid = 0;
-    for (int x = 522; x < 560; x += 2) {
-        filledBefore += yellow(pixelAt(shots / "before.png", x, barY));
-        filledMid += yellow(pixelAt(shots / "mid_combo.png", x, barY));
-    }
-    EXPECT_EQ(filledBefore, 0);
-    EXPECT_GT(filledMid, 10) << "a run of four fills a quarter of the bar";
+    EXPECT_EQ(countPixels(shots / "before.png", 522, barY, 560, barY + 1, 2, yellow), 0);
+    EXPECT_GT(countPixels(shots / "mid_combo.png", 522, barY, 560, barY + 1, 2, yellow), 10)
+        << "a run of four fills a quarter of the bar";
+    // The pink points icon is on its way over the board, below the bar.
+    auto pink = [](long c) {
+        const long r = (c >> 16) & 0xFF, g = (c >> 8) & 0xFF, b = c & 0xFF;
+        return r > 220 && r - g > 35 && b > 150 && b > g;
+    };
+    EXPECT_GT(countPixels(shots / "mid_combo.png", 600, 120, 900, 650, 2, pink), 5) << "the reward's icon in flight";
+    EXPECT_EQ(countPixels(shots / "landed.png", 600, 120, 900, 650, 2, pink), 0) << "gone once landed";
     // The points star (star 1, stage x 170.5 + 1.28 × 546 on) reads the
-    // reward's points once it has landed.
-    bool differs = false;
-    for (int x = 870; x < 908 && !differs; ++x)
-        for (int y = 2; y < 20 && !differs; ++y)
-            differs = pixelAt(shots / "mid_combo.png", x, y) != pixelAt(shots / "landed.png", x, y);
-    EXPECT_TRUE(differs) << "the points star's text changed when the reward landed";
+    // reward's points once it has landed: "14" over the "4" of the run.
+    auto white = [](long c) { return ((c >> 16) & 0xFF) > 220 && ((c >> 8) & 0xFF) > 220 && (c & 0xFF) > 220; };
+    EXPECT_GT(countPixels(shots / "landed.png", 870, 2, 908, 20, 1, white),
+              countPixels(shots / "mid_combo.png", 870, 2, 908, 20, 1, white));
 }
 
 // A returning player starts area9's sixth level from the map (PLAY at the
