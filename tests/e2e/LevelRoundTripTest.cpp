@@ -1,9 +1,10 @@
 // End to end, headless and offline on a fresh data folder: a new player's
 // first level is ended through the debug console, the won level's popup is
 // closed with a tap and the game goes back to the map; the life spent on
-// that first level comes back after the refill period; and a new player who
+// that first level comes back after the refill period; a new player who
 // plays the first level by its tutorial's hints wins it, with a screenshot
-// of each of its steps.
+// of each of its steps; a run of four fills the top bar's combo bar and
+// pays its reward; and a booster is armed from its slot and used.
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
@@ -129,22 +130,28 @@ void returningPlayer(const fs::path& data) {
     std::ofstream(data / "gameProgress.json") << store.toJsonText();
 }
 
+// Where to tap a level's plate on its area's page (64 units square, the
+// page's origin at x 282.5 of the 1365-unit stage), as "x y"; "" if none.
+std::string plateOf(const std::string& area, const std::string& level) {
+    std::ifstream pageFile(fs::path(QD_TEST_APP_DIR) / ("assets/map/countries/" + area + "Map.json"));
+    std::stringstream pageText;
+    pageText << pageFile.rdbuf();
+    const Value page = Value::parse(pageText.str());
+    for (std::size_t i = 0; i < page.get("children").size(); ++i) {
+        const Value plate = page.get("children").at(i).get("attributes");
+        if (plate.get("name").asString() == level)
+            return std::to_string(static_cast<int>(282.5 + plate.get("x").asNumber() * 1.28 + 32)) + " " +
+                   std::to_string(static_cast<int>(plate.get("y").asNumber() * 1.28 + 32));
+    }
+    return {};
+}
+
 TEST(MapRun, AReturningPlayerTurnsThePagesAndLeavesALevelIntroWithoutSpendingALife) {
     // On the 1365-unit stage the book stands from x 282.5 to 1082.5, its
     // arrows at x 236 and 1128, y 384; the intro's close button at its top
     // right corner.
-    // Level 1's plate on area2's page (64 units square, the page's origin at x 282.5).
-    std::ifstream pageFile(fs::path(QD_TEST_APP_DIR) / "assets/map/countries/area2Map.json");
-    std::stringstream pageText;
-    pageText << pageFile.rdbuf();
-    Value plate;
-    const Value page = Value::parse(pageText.str());
-    for (std::size_t i = 0; i < page.get("children").size(); ++i)
-        if (page.get("children").at(i).get("attributes").get("name").asString() == "level_1")
-            plate = page.get("children").at(i).get("attributes");
-    ASSERT_TRUE(plate.isObject());
-    const std::string plateAt = std::to_string(static_cast<int>(282.5 + plate.get("x").asNumber() * 1.28 + 32)) + " " +
-                                std::to_string(static_cast<int>(plate.get("y").asNumber() * 1.28 + 32));
+    const std::string plateAt = plateOf("area2", "level_1");
+    ASSERT_FALSE(plateAt.empty());
     const std::string shots = (OUT / "map").string();
     fs::create_directories(shots);
     const std::string script =
@@ -180,6 +187,23 @@ long pixelAt(const fs::path& png, int x, int y) {
     const Uint32 p = static_cast<Uint32*>(s->pixels)[y * (s->pitch / 4) + x];
     SDL_FreeSurface(s);
     return static_cast<long>(p & 0xFFFFFF);
+}
+
+// Counts the pixels of a screenshot's rectangle, every `step`-th one both
+// ways, whose colour (0xRRGGBB) passes `test`; -1 without the picture.
+template <class Test>
+int countPixels(const fs::path& png, int x0, int y0, int x1, int y1, int step, Test test) {
+    SDL_Surface* loaded = IMG_Load(png.c_str());
+    if (!loaded) return -1;
+    SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(loaded);
+    if (!s) return -1;
+    int n = 0;
+    for (int y = y0; y < y1; y += step)
+        for (int x = x0; x < x1; x += step)
+            n += test(static_cast<long>(static_cast<Uint32*>(s->pixels)[y * (s->pitch / 4) + x] & 0xFFFFFF)) ? 1 : 0;
+    SDL_FreeSurface(s);
+    return n;
 }
 
 bool near(long colour, long expected, int tolerance = 24) {
@@ -232,6 +256,81 @@ TEST(LevelRoundTrip, ANewPlayerWinsTheFirstLevelByFollowingItsTutorial) {
     EXPECT_TRUE(near(pixelAt(shots / "level1_deck.png", 618, 512), CAT));
     EXPECT_FALSE(near(pixelAt(shots / "level1_deck.png", 293, 540), CAT)) << "the hint moved";
     EXPECT_TRUE(near(pixelAt(shots / "level1_end.png", 400, 175), CLOUD));
+}
+
+// The top bar over the first level: a run of four fills the combo bar and
+// flies the reward at 4 (10 points) from the bar toward the points; two
+// seconds later it has landed and the points star reads the points.
+TEST(LevelRoundTrip, ARunOfFourFillsTheComboBarAndFliesItsReward) {
+    const fs::path shots = OUT / "combo";
+    fs::create_directories(shots);
+    auto shot = [&](const char* name) { return "screenshot " + (shots / name).string() + "\n"; };
+    std::string script = "wait 6\n" + shot("before.png");
+    for (int i = 0; i < 4; ++i) script += "tap " + std::to_string(442 + 96 * i) + " 320\nwait 0.8\n";
+    script += "wait 0.2\n" + shot("mid_combo.png") + "wait 2.5\n" + shot("landed.png");
+    const Played run = play("combo", script, 0.5);
+    ASSERT_EQ(run.exitCode, 0) << run.log;
+
+    // The bar's fill (the stage's x 170.5 + 1.28 × 272 on, y 1.28 × 58 on)
+    // shows a quarter of its length: yellow where it was empty.
+    auto yellow = [](long c) { return ((c >> 16) & 0xFF) > 150 && ((c >> 8) & 0xFF) > 120 && (c & 0xFF) < 140; };
+    const int barY = int(1.28 * 58 - 5 + 6);
+    EXPECT_EQ(countPixels(shots / "before.png", 522, barY, 560, barY + 1, 2, yellow), 0);
+    EXPECT_GT(countPixels(shots / "mid_combo.png", 522, barY, 560, barY + 1, 2, yellow), 10)
+        << "a run of four fills a quarter of the bar";
+    // The pink points icon is on its way over the board, below the bar.
+    auto pink = [](long c) {
+        const long r = (c >> 16) & 0xFF, g = (c >> 8) & 0xFF, b = c & 0xFF;
+        return r > 220 && r - g > 35 && b > 150 && b > g;
+    };
+    EXPECT_GT(countPixels(shots / "mid_combo.png", 600, 120, 900, 650, 2, pink), 5) << "the reward's icon in flight";
+    EXPECT_EQ(countPixels(shots / "landed.png", 600, 120, 900, 650, 2, pink), 0) << "gone once landed";
+    // The points star (star 1, stage x 170.5 + 1.28 × 546 on) reads the
+    // reward's points once it has landed: "14" over the "4" of the run.
+    auto white = [](long c) { return ((c >> 16) & 0xFF) > 220 && ((c >> 8) & 0xFF) > 220 && (c & 0xFF) > 220; };
+    EXPECT_GT(countPixels(shots / "landed.png", 870, 2, 908, 20, 1, white),
+              countPixels(shots / "mid_combo.png", 870, 2, 908, 20, 1, white));
+}
+
+// A returning player starts area9's sixth level from the map (PLAY at the
+// intro's lower right), arms the hammer from its slot on the top bar (slot 1,
+// 170.5 + 1.28 × 319 on the stage) and takes the 6 of hearts of the deal of
+// seed 5 off the board with it.
+TEST(LevelRoundTrip, ABoosterIsArmedFromItsSlotAndUsedOnABoardCard) {
+    const fs::path shots = OUT / "booster";
+    fs::create_directories(shots);
+    auto shot = [&](const char* name) { return "screenshot " + (shots / name).string() + "\n"; };
+    const std::string plate = plateOf("area9", "level_6");
+    ASSERT_FALSE(plate.empty());
+    const int slotX = int(170.5 + 1.28 * (319 + 22)), slotY = 30;
+    const std::string script = "wait 3\ntap " + plate + "\nwait 2.5\ntap 886 658\nwait 6\n" + shot("ready.png") +
+                               "tap " + std::to_string(slotX) + " " + std::to_string(slotY) + "\nwait 0.3\n" +
+                               shot("armed.png") + "tap 632 470\nwait 2\n" + shot("used.png");
+    const Played run = play("booster", script, 0.5, returningPlayer);
+    ASSERT_EQ(run.exitCode, 0) << run.log;
+    ASSERT_TRUE(run.has("scene: minigameScene area9 level_6")) << run.log;
+
+    // The hammer's count in the stored inventory: 2 before, 1 after.
+    const Value progress = storedProgress("booster");
+    std::string hammer;
+    for (std::size_t i = 0; i < progress.get("x_boosters").size(); ++i)
+        if (progress.get("x_boosters").at(i).get("oId").asString() == "booster_1")
+            hammer = progress.get("x_boosters").at(i).get("_id").get("$id").asString();
+    int count = -1;
+    for (std::size_t i = 0; i < progress.get("x_inventory").size(); ++i)
+        if (progress.get("x_inventory").at(i).get("id").asString() == hammer)
+            count = static_cast<int>(progress.get("x_inventory").at(i).get("c").asInt());
+    EXPECT_EQ(count, 1) << "one hammer used";
+
+    // As the player sees it: the slot lit while armed and plain again after
+    // use; the heart of the 6 on the board, then gone.
+    auto lit = [](long c) { return c >= 0 && ((c >> 16) & 0xFF) > 200 && ((c >> 8) & 0xFF) > 140 && (c & 0xFF) < 170; };
+    auto heart = [](long c) { return c >= 0 && ((c >> 16) & 0xFF) > 180 && ((c >> 8) & 0xFF) < 80 && (c & 0xFF) < 80; };
+    EXPECT_FALSE(lit(pixelAt(shots / "ready.png", slotX - 15, 14)));
+    EXPECT_TRUE(lit(pixelAt(shots / "armed.png", slotX - 15, 14))) << "the armed slot's background";
+    EXPECT_FALSE(lit(pixelAt(shots / "used.png", slotX - 15, 14)));
+    EXPECT_TRUE(heart(pixelAt(shots / "armed.png", 632, 470)));
+    EXPECT_FALSE(heart(pixelAt(shots / "used.png", 632, 470))) << "the card left the board";
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "platform/core/Log.h"
 #include "quarryDeal/manager/ComboManager.h"
 #include "quarryDeal/model/Booster.h"
+#include "quarryDeal/testing/ComboRewardFlights.h"
 
 namespace minigame_test {
 namespace {
@@ -259,4 +260,32 @@ TEST_F(ComboTest, CardRewardIntoAnEmptyDeckStaysWhenTakenBack) {
 }
 
 }  // namespace
+// With the top bar's timing: the reward reached by the 4th card is given
+// when its flight ends, 2.25 s of level time later, and the pause popup
+// (the level's clock detached) holds it back.
+TEST_F(ComboTest, ARewardIsGivenWhenTheBarsFlightEndsOnTheLevelsClock) {
+    quarryDeal::testing::ComboRewardFlights bar;
+    start({.slots = row(5), .levelTime = 60, .combo = firstRewardOnly("coins", 10)}, RUN_OF_FOUR);
+    rememberDeal();
+    for (std::size_t i = 0; i < 3; ++i) ASSERT_TRUE(tapIdle(slot(i)));
+    auto& clocks = qd::manager::JugglerManager::instance();
+    auto step = [this](double seconds) {
+        for (int i = 0; i < static_cast<int>(seconds * 10 + 0.5); ++i) {
+            platform::Time::advance(100.0);
+            root->advanceTime(0.1);
+        }
+    };
+    ASSERT_TRUE(view->tapBoardCard(slot(3)));
+    ASSERT_EQ(controller->waitingRewardsQueue().size(), 1u);
+    step(1.0);
+    clocks.detach(clocks.minigame());
+    step(3.0);
+    clocks.attach(clocks.minigame());
+    step(1.2);
+    EXPECT_EQ(controller->waitingRewardsQueue().size(), 1u) << "2.2 s of the level's time: still flying";
+    step(0.1);
+    EXPECT_TRUE(controller->waitingRewardsQueue().empty());
+    EXPECT_EQ(controller->tip(), 10);
+}
+
 }  // namespace minigame_test

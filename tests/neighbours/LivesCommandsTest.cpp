@@ -5,6 +5,7 @@
 // layouts, listeners and buttons over the headless bar.
 #include "neighbours/NeighboursFixture.h"
 #include "platform/device/DeviceExtension.h"
+#include "quarryDeal/manager/JugglerManager.h"
 #include "quarryDeal/manager/NotificationsManager.h"
 #include "quarryDeal/model/ComboThreshold.h"
 #include "quarryDeal/model/UnlimitedLivesPeriod.h"
@@ -310,24 +311,43 @@ TEST_F(LivesCommands, TheHudSwitchesItsLayoutsAndTakesOneAskedForBeforeItWasBuil
     EXPECT_EQ(bar->resets(), 1);
 }
 
-TEST_F(LivesCommands, TheBarLandsEveryAnnouncedComboRewardAfterItsFlightOnTheUiClock) {
+TEST_F(LivesCommands, TheBarLandsEveryAnnouncedComboRewardAfterItsFlightOnTheLevelsClock) {
     shownHud();
+    auto& clocks = quarryDeal::manager::JugglerManager::instance();
+    clocks.attach(clocks.minigame());
     std::vector<quarryDeal::model::ComboThresholdPtr> landed;
     platform::Lifetime listening;
     bus().addEventListener(
         "comboRewardAnimationComplete",
         [&](platform::Event& e) { landed.push_back(e.data().get("reward").as<quarryDeal::model::ComboThreshold>()); },
         listening);
-    auto reward = std::make_shared<quarryDeal::model::ComboThreshold>();
-    bus().dispatchEventWith("updatecombo", false,
-                            Value::object({{"currentProgress", 4},
-                                           {"reward", Value::ref<quarryDeal::model::ComboThreshold>(reward)}}));
+    auto reach = [](const quarryDeal::model::ComboThresholdPtr& reward, int run) {
+        bus().dispatchEventWith("updatecombo", false,
+                                Value::object({{"currentProgress", run},
+                                               {"reward", Value::ref<quarryDeal::model::ComboThreshold>(reward)}}));
+    };
+    auto reward = std::make_shared<quarryDeal::model::ComboThreshold>("coins", "5", false, 0);
+    reach(reward, 4);
     bus().dispatchEventWith("updatecombo", false, Value::object({{"currentProgress", 5}}));
-    advance(0.4);
-    EXPECT_TRUE(landed.empty()) << "still flying";
-    advance(0.2);
+    advance(1.0);
+    clocks.detach(clocks.minigame());  // the pause popup
+    advance(3.0);
+    clocks.attach(clocks.minigame());
+    advance(1.2);
+    EXPECT_TRUE(landed.empty()) << "still flying: 2.2 s of the level's time";
+    advance(0.1);
     ASSERT_EQ(landed.size(), 1u) << "an update without a reward flies nothing";
     EXPECT_EQ(landed[0], reward);
+
+    // The end of the level drops what still flies; a reward without a
+    // flight lands at once.
+    reach(std::make_shared<quarryDeal::model::ComboThreshold>("card", "1", false, 1), 8);
+    bus().dispatchEventWith("resetHud", false, Value::object({{"instant", true}}));
+    auto powerup = std::make_shared<quarryDeal::model::ComboThreshold>("powerup", "1", false, 2);
+    reach(powerup, 12);
+    advance(3.0);
+    ASSERT_EQ(landed.size(), 2u);
+    EXPECT_EQ(landed[1], powerup);
 }
 
 }  // namespace

@@ -8,10 +8,8 @@
 #include "quarryDeal/config/PopupNames.h"
 #include "quarryDeal/event/EventNames.h"
 #include "quarryDeal/event/GameEventDispatcher.h"
-#include "quarryDeal/manager/JugglerManager.h"
 #include "quarryDeal/manager/PurchaseManager.h"
 #include "quarryDeal/manager/TimingEventsManager.h"
-#include "quarryDeal/model/ComboThreshold.h"
 #include "quarryDeal/model/NotificationsData.h"
 #include "quarryDeal/model/Player.h"
 #include "quarryDeal/model/Price.h"
@@ -75,16 +73,6 @@ TopHudController::TopHudController() {
             _view->updateLivesProgress(e.data().get("currentProgress").asNumber(),
                                        e.data().get("targetProgress").asNumber());
     });
-    _comboListener.set([this](platform::Event& e) {
-        auto reward = e.data().get("reward").as<model::ComboThreshold>();
-        if (!reward) return;
-        manager::JugglerManager::instance().ui()->delayedCall(
-            [reward] {
-                bus().dispatchEventWith(ITopHudView::COMBO_REWARD_ANIMATION_COMPLETE, false,
-                                        Value::object({{"reward", Value::ref<model::ComboThreshold>(reward)}}));
-            },
-            COMBO_REWARD_FLIGHT_S, _lifetime);
-    });
 }
 
 TopHudController::~TopHudController() {
@@ -115,7 +103,6 @@ void TopHudController::init(const Value& data) {
     bus().addEventListener(ITopHudView::PURCHASE_BOOSTER, _purchaseListener);
     bus().addEventListener(ENERGY_UPDATE, _energyListener);
     bus().addEventListener(UNLIMITED_UPDATE, _unlimitedListener);
-    bus().addEventListener(std::string(event::EventNames::UPDATE) + event::EventNames::COMBO, _comboListener);
 }
 
 std::shared_ptr<platform::display::DisplayObject> TopHudController::currentView() { return _view->displayObject(); }
@@ -125,7 +112,6 @@ void TopHudController::clean() {
     bus().removeEventListener(ITopHudView::PURCHASE_BOOSTER, _purchaseListener);
     bus().removeEventListener(ENERGY_UPDATE, _energyListener);
     bus().removeEventListener(UNLIMITED_UPDATE, _unlimitedListener);
-    bus().removeEventListener(std::string(event::EventNames::UPDATE) + event::EventNames::COMBO, _comboListener);
     _lifetime.reset();
     if (auto shown = _view->displayObject()) shown->removeFromParent();
     _view->clean();

@@ -14,9 +14,8 @@
 // purchase of the booster through the purchase manager, its ribbon locked
 // until the answer, or opens the gold shop when the coins do not reach.
 //
-// Until the level's combo bar is on the bar, a combo reward the level
-// announces lands COMBO_REWARD_FLIGHT_S later on the "ui" clock
-// ("comboRewardAnimationComplete" {reward}).
+// Combo rewards land when the bar's combo bar has flown them; the bar sends
+// "comboRewardAnimationComplete" {reward} itself.
 #pragma once
 
 #include <functional>
@@ -33,8 +32,6 @@ namespace quarryDeal::controller {
 
 class TopHudController : public interfaces::IController, public interfaces::ITopHud {
 public:
-    static constexpr double COMBO_REWARD_FLIGHT_S = 0.5;
-
     struct Services {
         // The bar; the default is the headless bar.
         std::function<std::shared_ptr<interfaces::ITopHudView>()> makeView;
@@ -63,7 +60,7 @@ private:
 
     std::shared_ptr<interfaces::ITopHudView> _view;
     platform::Listener _pauseListener, _hardListener, _softListener, _giftsListener;
-    platform::Listener _resetHudListener, _purchaseListener, _energyListener, _unlimitedListener, _comboListener;
+    platform::Listener _resetHudListener, _purchaseListener, _energyListener, _unlimitedListener;
     platform::Lifetime _lifetime;
 };
 

@@ -129,7 +129,6 @@ LevelPlay AutoPlayRunner::play(const SeedLevel& level, std::uint64_t seed, AutoP
         platform::Time::advance(STEP_S * 1000.0);
         root->advanceTime(STEP_S);
         t += STEP_S;
-        hud.land();
         if (controller->levelEnded() || !controller->playing()) continue;
         // The level clock's sampling is always on the clock; anything else is a motion.
         std::size_t waiting = minigame->size();

@@ -1,9 +1,10 @@
 // Plays levels of a seed configuration with the automatic level player,
 // headless: the level controller on the headless board view, on a virtual
 // clock that runs as fast as the rules allow. The runner stands in for the
-// HUD (it reports every combo reward's flight as ended) and for the board
-// view's calls into the player: whenever nothing is left to wait for and the
-// level has not ended, it runs the watchdog's step at once.
+// HUD (combo rewards land 2.25 s after they are reached, on the "minigame"
+// clock, as the bar on screen flies them) and for the board view's calls
+// into the player: whenever nothing is left to wait for (a reward in flight
+// counts) and the level has not ended, it runs the watchdog's step at once.
 //
 // Every play starts from the same state (bus, clocks, virtual time, the
 // player's boosters as the seed gives them, a new automatic player), so a

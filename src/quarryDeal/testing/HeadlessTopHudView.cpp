@@ -35,6 +35,7 @@ void HeadlessTopHudView::createView() {
         setText("hardCurrencyTextField", whole(static_cast<double>(player->hardCurrency())));
     }
     applyLayout();
+    _flights = std::make_unique<ComboRewardFlights>();
 
     auto& bus = event::GameEventDispatcher::instance();
     auto write = [this, &bus](const char* eventName, const char* part) {
@@ -51,6 +52,11 @@ void HeadlessTopHudView::createView() {
                     whole(e.data().get("currentAmount").asNumber()) + "/" + whole(e.data().get("totalAmount").asNumber()));
         },
         _busLifetime);
+    for (const char* part : {event::EventNames::INIT, event::EventNames::UPDATE})
+        bus.addEventListener(
+            std::string(part) + event::EventNames::COMBO,
+            [this](platform::Event& e) { setText("comboBarCounter", whole(e.data().get("currentProgress").asNumber())); },
+            _busLifetime);
     for (std::size_t slot = 0; slot < model::BoosterNames::BOOSERS.size(); ++slot) {
         const std::string part = "boostAmount_" + std::to_string(slot);
         bus.addEventListener(
@@ -107,6 +113,7 @@ void HeadlessTopHudView::applyLayout() {
 void HeadlessTopHudView::resetHud(bool) {
     ++_resets;
     setText("comboBarCounter", "0");
+    if (_flights) _flights->reset();
 }
 
 void HeadlessTopHudView::enableBooster(const std::string& boosterName, bool enabled) {
@@ -131,6 +138,7 @@ bool HeadlessTopHudView::partVisible(const std::string& partName) const {
 
 void HeadlessTopHudView::clean() {
     _busLifetime.reset();
+    _flights.reset();
     view::BaseView::clean();
 }
 

@@ -1,11 +1,13 @@
 // The top bar without a display, for tests and tools: it keeps what the bar
 // on screen would show under the names of the layout's parts ("lifeCounter",
 // "nextLifeCounter", "giftCounter", "starsCounter", "tipCounter",
-// "softCurrencyTextField", "hardCurrencyTextField", "boostAmount_" + N) and
+// "softCurrencyTextField", "hardCurrencyTextField", "boostAmount_" + N,
+// "comboBarCounter") and
 // which parts show ("mapElements", "minigameElements", "languageContainer",
 // "pauseContainer", "addLifeButton"), with the heart's texture name, by the
 // same rules as TopHudView. Numbers are set at once, without rolling.
-// raise() stands for a tap on one of the bar's buttons.
+// raise() stands for a tap on one of the bar's buttons. Combo rewards fly
+// and land as on the bar on screen (ComboRewardFlights), from the build on.
 #pragma once
 
 #include <map>
@@ -14,6 +16,7 @@
 
 #include "platform/core/Lifetime.h"
 #include "quarryDeal/interfaces/ITopHudView.h"
+#include "quarryDeal/testing/ComboRewardFlights.h"
 #include "quarryDeal/view/BaseView.h"
 
 namespace quarryDeal::testing {
@@ -48,6 +51,7 @@ public:
     const std::string& heartTexture() const { return _heart; }
     int resets() const { return _resets; }
     int builds() const { return _builds; }
+    const ComboRewardFlights* comboFlights() const { return _flights.get(); }
 
 private:
     void setText(const std::string& part, const std::string& text) { _texts[part] = text; }
@@ -62,6 +66,7 @@ private:
     std::map<std::string, bool> _visible;
     std::map<std::string, bool> _lockedBoosters;
     int _resets = 0;
+    std::unique_ptr<ComboRewardFlights> _flights;
     platform::Lifetime _busLifetime;
 };
 

@@ -109,21 +109,13 @@ void TopHudView::createView() {
         move(_map->getChildByName(name), LIVES_SHIFT_X);
     move(_map->getChildByName("starsCounter"), STARS_SHIFT_X);
 
-    // The level's combo counter until the combo bar takes it over; its fill
-    // and glow, and the objective stars' fills, stay empty until the combo
-    // bar and the objective stars drive them.
-    if (auto combo = parts::groupIn(_level.get(), "comboBarCounter"))
-        parts::fillText(combo.get(), "innerTextField", "0", FontNames::MAIN_FONT);
-    if (auto bar = parts::groupIn(_level.get(), "comboProgressBar"))
-        if (auto fill = bar->getChildByName("bar")) fill->setVisible(false);
-    if (auto glow = _level->getChildByName("comboBarGlow")) glow->setVisible(false);
-    for (int n = 0; n < 3; ++n)
-        if (auto star = parts::groupIn(parts::groupIn(_level.get(), "objectiveStar_" + std::to_string(n)).get(), "star"))
-            if (auto full = star->getChildByName("starFull")) full->setVisible(false);
+    // The combo bar.
+    _combo = std::make_unique<ComboBar>(_level, std::static_pointer_cast<DisplayObjectContainer>(shared_from_this()));
 
     buildButtons();
     buildLives();
     buildGiftBox();
+    buildLevelParts();
     buildCounters();
     listenToBus();
     applyLayout();
@@ -305,29 +297,68 @@ void TopHudView::listenToBus() {
                                        std::to_string(whole(e.data().get("totalAmount").asNumber())));
         },
         _lifetime);
-    // The slots' counts and the combo run, until the slots and the combo bar
-    // take them over.
-    for (std::size_t slot = 0; slot < model::BoosterNames::BOOSERS.size(); ++slot) {
-        auto group = parts::groupIn(_level.get(), "boostAmount_" + std::to_string(slot));
-        auto field = group ? parts::fillText(group.get(), "innerTextField", "0", FontNames::BUTTONS_POPUPS_OUTLINE) : nullptr;
-        if (!field) continue;
-        std::weak_ptr<TextField> weak = field;
+    for (const auto& [eventName, on] : {std::pair{ENABLE_BOOSTER_VIEW, true}, std::pair{DISABLE_BOOSTER_VIEW, false}})
         bus().addEventListener(
-            std::string(event::EventNames::UPDATE) + model::BoosterNames::BOOSERS[slot],
-            [weak](platform::Event& e) {
-                if (auto f = weak.lock()) f->setText(std::to_string(whole(e.data().get("value").asNumber())));
+            eventName,
+            [this, on = on](platform::Event&) {
+                for (const auto& slot : _slots)
+                    if (slot) slot->touchable(on);
+            },
+            _lifetime);
+}
+
+void TopHudView::buildLevelParts() {
+    for (int n = 0; n < static_cast<int>(_stars.size()); ++n)
+        _stars[static_cast<std::size_t>(n)] =
+            std::make_unique<ObjectiveStar>(parts::groupIn(_level.get(), "objectiveStar_" + std::to_string(n)), n);
+
+    const auto& player = GlobalConfig::player;
+    for (int n = 0; n < static_cast<int>(_slots.size()); ++n) {
+        const auto index = static_cast<std::size_t>(n);
+        std::optional<model::Price> price;
+        if (player && index < player->boosters().size() && player->boosters()[index])
+            price = player->boosters()[index]->price();
+        auto card = parts::groupIn(_level.get(), "boostContainer_" + std::to_string(n));
+        auto count = parts::groupIn(_level.get(), "boostAmount_" + std::to_string(n));
+        if (!card || !count) {
+            platform::Log::warn(CHANNEL, "the top bar's layout has no booster slot " + std::to_string(n));
+            continue;
+        }
+        auto& slot = _slots[index];
+        slot = std::make_unique<BoosterView>(card, count, n, price);
+        slot->addEventListener(BoosterView::TAPPED, [this, n](platform::Event&) { onSlotTapped(n); }, _lifetime);
+        slot->addEventListener(
+            BoosterView::BUY,
+            [n](platform::Event&) {
+                bus().dispatchEventWith(PURCHASE_BOOSTER, false, model::BoosterNames::BOOSERS[static_cast<std::size_t>(n)]);
             },
             _lifetime);
     }
-    auto combo = parts::groupIn(_level.get(), "comboBarCounter");
-    if (auto field = combo ? parts::textIn(combo.get(), "innerTextField") : nullptr) {
-        std::weak_ptr<TextField> weak = field;
-        auto write = [weak](platform::Event& e) {
-            if (auto f = weak.lock()) f->setText(std::to_string(whole(e.data().get("currentProgress").asNumber())));
-        };
-        bus().addEventListener(std::string(event::EventNames::INIT) + event::EventNames::COMBO, write, _lifetime);
-        bus().addEventListener(std::string(event::EventNames::UPDATE) + event::EventNames::COMBO, write, _lifetime);
+}
+
+void TopHudView::onSlotTapped(int slot) {
+    int wasSelected = -1;
+    for (const auto& s : _slots)
+        if (s && s->selected()) wasSelected = s->slot();
+    for (const auto& s : _slots)
+        if (s) s->deSelect();
+    const std::string name = model::BoosterNames::BOOSERS[static_cast<std::size_t>(slot)];
+    if (slot <= 2) {
+        if (wasSelected == slot) {
+            bus().dispatchEventWith(DISABLE_BOOSTER, false, name);
+            return;
+        }
+        _slots[static_cast<std::size_t>(slot)]->select();
     }
+    bus().dispatchEventWith(ENABLE_BOOSTER, false, name);
+}
+
+BoosterView* TopHudView::boosterSlot(int n) const {
+    return n >= 0 && n < static_cast<int>(_slots.size()) ? _slots[static_cast<std::size_t>(n)].get() : nullptr;
+}
+
+ObjectiveStar* TopHudView::objectiveStar(int n) const {
+    return n >= 0 && n < static_cast<int>(_stars.size()) ? _stars[static_cast<std::size_t>(n)].get() : nullptr;
 }
 
 void TopHudView::updateLives(int lives, bool full, double unlimited) {
@@ -406,17 +437,22 @@ void TopHudView::applyLayout() {
     if (!map && _tip) _tip->updateValue(0, true);
 }
 
-void TopHudView::enableBooster(const std::string& boosterName, bool enabled) { _lockedBoosters[boosterName] = !enabled; }
-
-bool TopHudView::boosterEnabled(const std::string& boosterName) const {
-    auto it = _lockedBoosters.find(boosterName);
-    return it == _lockedBoosters.end() || !it->second;
+void TopHudView::enableBooster(const std::string& boosterName, bool enabled) {
+    if (auto slot = boosterSlot(model::BoosterNames::indexOf(boosterName))) slot->lockBuyButton(!enabled);
 }
 
-void TopHudView::resetHud(bool) {
+bool TopHudView::boosterEnabled(const std::string& boosterName) const {
+    const auto slot = boosterSlot(model::BoosterNames::indexOf(boosterName));
+    return !slot || !slot->buyLocked();
+}
+
+void TopHudView::resetHud(bool instant) {
     if (!_tree) return;
-    if (auto combo = parts::groupIn(_level.get(), "comboBarCounter"))
-        if (auto field = parts::textIn(combo.get(), "innerTextField")) field->setText("0");
+    for (const auto& slot : _slots)
+        if (slot) slot->deSelect();
+    if (_combo) _combo->reset(instant);
+    for (const auto& star : _stars)
+        if (star) star->reset();
 }
 
 void TopHudView::clean() {
@@ -425,6 +461,11 @@ void TopHudView::clean() {
     if (_soft) _soft->clean();
     if (_hard) _hard->clean();
     if (_tip) _tip->clean();
+    for (const auto& slot : _slots)
+        if (slot) slot->clean();
+    for (const auto& star : _stars)
+        if (star) star->clean();
+    if (_combo) _combo->clean();
     BaseView::clean();
 }
 

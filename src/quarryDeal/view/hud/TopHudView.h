@@ -5,14 +5,22 @@
 // (heart, count, refill countdown, plus at the lives), the stars won, the
 // gift box with its count and the language button; over a level: the coins
 // won in the level, the booster slots, objective stars and combo bar of the
-// layout, and the pause button. Gold coins and the sound and music toggles
+// layout, and the pause button.
+//
+// A tap on a booster slot deselects every slot, then disarms the slot that
+// was armed (a card booster tapped again: "DISABLE_BOOSTER") or selects a
+// card booster's slot and sends "enableBooster" with the booster name; the
+// slot is selected before the event goes out, so an answer of the rules
+// inside it ("update" + the name) finds it selected and deselects it. A tap
+// on a buy ribbon sends "PURCHASE_BOOSTER". "DISABLE_BOOSTER_VIEW" and
+// "ENABLE_BOOSTER_VIEW" make the slots untouchable and touchable again. Gold coins and the sound and music toggles
 // show in both. Texts are in the main font, white; the coin figures roll
 // (AnimatedCounter). The sound toggle mutes the three effect groups, the
 // music toggle the music, both saved at once; hovering a button with a
 // pointer opens its tooltip.
 #pragma once
 
-#include <map>
+#include <array>
 #include <memory>
 #include <string>
 
@@ -23,7 +31,10 @@
 #include "quarryDeal/interfaces/ITopHudView.h"
 #include "quarryDeal/view/BaseView.h"
 #include "quarryDeal/view/hud/AnimatedCounter.h"
+#include "quarryDeal/view/hud/BoosterView.h"
+#include "quarryDeal/view/hud/ComboBar.h"
 #include "quarryDeal/view/hud/LanguageSwitch.h"
+#include "quarryDeal/view/hud/ObjectiveStar.h"
 
 namespace quarryDeal::view::hud {
 
@@ -84,6 +95,10 @@ public:
     AnimatedCounter* softCounter() const { return _soft.get(); }
     AnimatedCounter* hardCounter() const { return _hard.get(); }
     AnimatedCounter* tipCounter() const { return _tip.get(); }
+    // Null before the bar is built or for a number out of range.
+    BoosterView* boosterSlot(int n) const;
+    ObjectiveStar* objectiveStar(int n) const;
+    ComboBar* comboBar() const { return _combo.get(); }
 
 private:
     void buildButtons();
@@ -91,6 +106,8 @@ private:
     void buildGiftBox();
     void buildCounters();
     void listenToBus();
+    void buildLevelParts();
+    void onSlotTapped(int slot);
     void applyLayout();
     // A button over the first image of a root holder, icons over it.
     std::shared_ptr<platform::ui::Button> holderButton(const std::string& holderName,
@@ -111,7 +128,9 @@ private:
     std::shared_ptr<platform::ui::ToggleButton> _soundButton, _musicButton;
     std::unique_ptr<LanguageSwitch> _language;
     std::unique_ptr<AnimatedCounter> _soft, _hard, _tip;
-    std::map<std::string, bool> _lockedBoosters;
+    std::array<std::unique_ptr<BoosterView>, 5> _slots;
+    std::array<std::unique_ptr<ObjectiveStar>, 3> _stars;
+    std::unique_ptr<ComboBar> _combo;
     // The last lives shown, written again when the language changes.
     int _lives = 0;
     bool _full = false;
