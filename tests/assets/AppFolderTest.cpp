@@ -19,21 +19,21 @@
 #include "quarryDeal/command/CommandRunner.h"
 #include "quarryDeal/config/ControllerNames.h"
 #include "quarryDeal/config/FontNames.h"
-#include "quarryDeal/config/LayerNames.h"
 #include "quarryDeal/config/GlobalConfig.h"
+#include "quarryDeal/config/LayerNames.h"
 #include "quarryDeal/controller/MapController.h"
 #include "quarryDeal/controller/SceneController.h"
 #include "quarryDeal/controller/TopHudController.h"
 #include "quarryDeal/controller/stand_in/StandInSceneController.h"
-#include "quarryDeal/utils/LayoutTool.h"
-#include "quarryDeal/view/hud/TopHudView.h"
 #include "quarryDeal/utils/RemoteDataParser.h"
+#include "quarryDeal/view/LayoutTool.h"
+#include "quarryDeal/view/hud/TopHudView.h"
 #include "quarryDeal/view/map/MapView.h"
 
 using platform::Value;
 using quarryDeal::manager::MainAssetManager;
 using quarryDeal::manager::SceneAssetManager;
-using quarryDeal::utils::LayoutTool;
+using quarryDeal::view::LayoutTool;
 
 namespace {
 
@@ -45,7 +45,7 @@ std::string extensionOf(const std::string& path) {
 
 // Counts the placeholders shown for textures that are not loaded.
 int missingTextures(const platform::display::DisplayObject& object) {
-    int n = dynamic_cast<const quarryDeal::utils::MissingTexturePlaceholder*>(&object) ? 1 : 0;
+    int n = dynamic_cast<const quarryDeal::view::MissingTexturePlaceholder*>(&object) ? 1 : 0;
     if (auto* c = dynamic_cast<const platform::display::DisplayObjectContainer*>(&object))
         for (const auto& child : c->children()) n += missingTextures(*child);
     return n;

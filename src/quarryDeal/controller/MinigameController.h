@@ -48,12 +48,9 @@ class SaveProgressManager;
 class ObjectiveManager;
 class PointsManager;
 class ComboManager;
+class LevelTimer;
 class UndoManager;
 }  // namespace quarryDeal::manager
-
-namespace quarryDeal::utils {
-class LevelTimer;
-}
 
 namespace quarryDeal::view {
 class BasePopup;
@@ -129,7 +126,7 @@ public:
     static void resetServicesForTests();
 
     // The last "LevelFinished" reply reported a best score.
-    static bool SHARE_BEST_SCORE;
+    static inline bool& SHARE_BEST_SCORE = model::MinigameResult::shareBestScore;
     // Lost levels shown with the fail popup since the application started.
     static int adsCounter;
 
@@ -214,7 +211,7 @@ public:
     const std::shared_ptr<manager::ObjectiveManager>& objectiveManager() const { return _objectiveManager; }
     const std::shared_ptr<manager::ComboManager>& comboManager() const { return _comboManager; }
     const std::shared_ptr<manager::UndoManager>& undoManager() const { return _undoManager; }
-    const std::shared_ptr<utils::LevelTimer>& levelTimer() const { return _levelTimer; }
+    const std::shared_ptr<manager::LevelTimer>& levelTimer() const { return _levelTimer; }
     const std::shared_ptr<manager::SaveProgressManager>& endGameProgressManager() const {
         return _endGameProgressManager;
     }
@@ -365,7 +362,7 @@ private:
     model::LevelDefinition _levelDefinition;
     std::shared_ptr<manager::ObjectiveManager> _objectiveManager;
     std::shared_ptr<manager::PointsManager> _points;
-    std::shared_ptr<utils::LevelTimer> _levelTimer;
+    std::shared_ptr<manager::LevelTimer> _levelTimer;
     std::string _activatedBooster;
     std::shared_ptr<manager::UndoManager> _undoManager;
     std::shared_ptr<manager::ComboManager> _comboManager;

@@ -2,7 +2,7 @@
 
 #include "platform/core/Log.h"
 #include "quarryDeal/config/SceneNames.h"
-#include "quarryDeal/utils/LayoutTool.h"
+#include "quarryDeal/view/LayoutTool.h"
 
 namespace quarryDeal::controller::stand_in {
 
@@ -21,7 +21,7 @@ void StandInSceneController::init(const Value& data) {
     if (_built) return;
     _built = true;
     for (const auto& name : layoutsFor(data))
-        if (auto tree = utils::LayoutTool::prepareLayoutByName(name)) _view->addChild(tree);
+        if (auto tree = view::LayoutTool::prepareLayoutByName(name)) _view->addChild(tree);
     built();
 }
 
