@@ -35,7 +35,6 @@
 #include "quarryDeal/model/Player.h"
 #include "quarryDeal/model/RequestTimer.h"
 #include "quarryDeal/utils/RemoteDataParser.h"
-#include "quarryDeal/view/Theme.h"
 
 namespace quarryDeal::manager {
 
@@ -274,11 +273,12 @@ void GameManager::afterLanguage() {
 // Step "initFirstScene"
 
 void GameManager::initFirstScene() {
-    if (!view::Theme::isInitialized()) view::Theme::initialize();
+    _shell->initTheme();
     auto& sounds = platform::sound::SoundManager::instance().group("sounds").group(SceneNames::COMMON);
     for (const auto& name : commonSounds())
         if (auto sound = MainAssetManager::instance().getSound(name, SceneNames::COMMON)) sounds.addSound(name, sound);
-    if (_gameView) TutorialManager::instance().setTutorialLayer(_gameView->getLayerByName(config::LayerNames::TUTORIAL_LAYER));
+    if (_shell->rootView())
+        TutorialManager::instance().setTutorialLayer(_shell->layerByName(config::LayerNames::TUTORIAL_LAYER));
     openFirstScene();
 }
 
