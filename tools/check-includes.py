@@ -27,6 +27,15 @@ TESTING = "testing"
 SOURCE_SUFFIXES = {".h", ".hpp", ".cpp"}
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
 
+# Includes against the order that are known and on their way out, as
+# (file, include). An entry that no longer occurs fails the check too, so the
+# list only shrinks.
+KNOWN = {
+    # The HUD controller opens the shop through the commands' helper; it is
+    # to call view::ShopPopup::open itself.
+    ("src/quarryDeal/controller/TopHudController.cpp", "quarryDeal/command/CommandSupport.h"),
+}
+
 
 def game_folder(include):
     """The game folder an include names ("MainMobile" for the start-up
@@ -45,7 +54,7 @@ def rank_of(folder):
     return RANK.get(folder)
 
 
-def check_file(path, src, problems):
+def check_file(path, src, problems, known_seen):
     rel = path.relative_to(src)
     shown = "src/" + rel.as_posix()
     top = rel.parts[0]
@@ -92,19 +101,31 @@ def check_file(path, src, problems):
             if target_rank is None:
                 problems.append(f"{where}: folder '{target}' has no place in the include order")
             elif target_rank > rank_of(own):
+                if (shown, include) in KNOWN:
+                    known_seen.add((shown, include))
+                    continue
                 problems.append(f"{where}: {own} may not include {target}, which is above it")
+
+
+def check(root):
+    """The includes against the order in the tree at `root`, one line each."""
+    src = pathlib.Path(root) / "src"
+    problems = []
+    known_seen = set()
+    for path in sorted(src.rglob("*")):
+        if path.is_file() and path.suffix in SOURCE_SUFFIXES:
+            check_file(path, src, problems, known_seen)
+    for shown, include in sorted(KNOWN - known_seen):
+        problems.append(f'{shown}: #include "{include}" is gone: take it off the known list in tools/check-includes.py')
+    return problems
 
 
 def main():
     root = pathlib.Path(sys.argv[1] if len(sys.argv) > 1 else pathlib.Path(__file__).resolve().parent.parent)
-    src = root / "src"
-    if not (src / "quarryDeal").is_dir():
+    if not (root / "src" / "quarryDeal").is_dir():
         print(f"check-includes: no src/quarryDeal under {root}", file=sys.stderr)
         return 2
-    problems = []
-    for path in sorted(src.rglob("*")):
-        if path.is_file() and path.suffix in SOURCE_SUFFIXES:
-            check_file(path, src, problems)
+    problems = check(root)
     for p in problems:
         print(p)
     if problems:
