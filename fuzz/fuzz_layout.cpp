@@ -5,7 +5,7 @@
 #include "platform/core/Value.h"
 #include "platform/display/DisplayObjectContainer.h"
 #include "platform/display/RenderTexture.h"
-#include "quarryDeal/utils/LayoutTool.h"
+#include "quarryDeal/view/LayoutTool.h"
 
 using platform::Value;
 
@@ -14,7 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     bool ok = false;
     const Value node = Value::parse(qdfuzz::text(data, size), &ok);
     if (!ok) return 0;
-    auto root = quarryDeal::utils::LayoutTool::prepareLayoutObject(node);
+    auto root = quarryDeal::view::LayoutTool::prepareLayoutObject(node);
     if (!root) return 0;
     (void)root->getBounds(root.get());
     static auto canvas = platform::display::RenderTexture::create(32, 32);

@@ -1,10 +1,14 @@
 #!/usr/bin/env bash
-# Builds and runs every test: the normal build, the ASan + UBSan build, and
-# the fuzz targets (clang, ASan + UBSan), each run for a fixed number of
-# inputs over its committed corpus. Exits non-zero when anything fails.
+# Checks the include order, then builds and runs every test: the normal
+# build, the ASan + UBSan build, and the fuzz targets (clang, ASan + UBSan),
+# each run for a fixed number of inputs over its committed corpus. Exits
+# non-zero when anything fails.
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 "$ROOT/tools/install-deps.sh"
+# The include order of the game's folders, before the builds: it takes a
+# moment and names every include against the order.
+python3 "$ROOT/tools/check-includes.py" "$ROOT"
 
 # Let ccache share results between clones in different folders.
 export CCACHE_BASEDIR="$ROOT" CCACHE_NOHASHDIR=true

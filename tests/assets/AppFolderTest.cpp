@@ -19,21 +19,22 @@
 #include "quarryDeal/command/CommandRunner.h"
 #include "quarryDeal/config/ControllerNames.h"
 #include "quarryDeal/config/FontNames.h"
-#include "quarryDeal/config/LayerNames.h"
 #include "quarryDeal/config/GlobalConfig.h"
+#include "quarryDeal/config/LayerNames.h"
+#include "quarryDeal/controller/LevelStart.h"
 #include "quarryDeal/controller/MapController.h"
+#include "quarryDeal/controller/MinigameController.h"
 #include "quarryDeal/controller/SceneController.h"
 #include "quarryDeal/controller/TopHudController.h"
-#include "quarryDeal/controller/stand_in/StandInSceneController.h"
-#include "quarryDeal/utils/LayoutTool.h"
-#include "quarryDeal/view/hud/TopHudView.h"
 #include "quarryDeal/utils/RemoteDataParser.h"
+#include "quarryDeal/view/LayoutTool.h"
+#include "quarryDeal/view/hud/TopHudView.h"
 #include "quarryDeal/view/map/MapView.h"
 
 using platform::Value;
 using quarryDeal::manager::MainAssetManager;
 using quarryDeal::manager::SceneAssetManager;
-using quarryDeal::utils::LayoutTool;
+using quarryDeal::view::LayoutTool;
 
 namespace {
 
@@ -45,7 +46,7 @@ std::string extensionOf(const std::string& path) {
 
 // Counts the placeholders shown for textures that are not loaded.
 int missingTextures(const platform::display::DisplayObject& object) {
-    int n = dynamic_cast<const quarryDeal::utils::MissingTexturePlaceholder*>(&object) ? 1 : 0;
+    int n = dynamic_cast<const quarryDeal::view::MissingTexturePlaceholder*>(&object) ? 1 : 0;
     if (auto* c = dynamic_cast<const platform::display::DisplayObjectContainer*>(&object))
         for (const auto& child : c->children()) n += missingTextures(*child);
     return n;
@@ -232,7 +233,7 @@ TEST_F(AppFolder, TutorialDealsOfTheFirstTwoLevels) {
               R"({"4":"5","5":"A","9":"10","13":"A","16":"2","17":"J","18":"4","19":"3","20":"8"})");
 }
 
-TEST_F(AppFolder, ScenesRunEndToEndWithTheMapAndTheStandInControllers) {
+TEST_F(AppFolder, ScenesRunEndToEndWithTheMapTheHudAndTheLevel) {
     using namespace quarryDeal::controller;
     using quarryDeal::config::ControllerNames;
     using quarryDeal::config::LayerNames;
@@ -248,7 +249,7 @@ TEST_F(AppFolder, ScenesRunEndToEndWithTheMapAndTheStandInControllers) {
         quarryDeal::config::GlobalConfig::mapData =
             quarryDeal::utils::RemoteDataParser::parseInitMapData(seed.get("x_countries"), seed);
     }
-    controllers.registerController<stand_in::StandInMinigameController>(ControllerNames::MINIGAME_CONTROLLER);
+    controllers.registerController<MinigameController>(ControllerNames::MINIGAME_CONTROLLER);
     controllers.registerController<TopHudController>(ControllerNames::TOP_HUD_CONTROLLER);
     TopHudController::services().makeView = [] { return std::make_shared<quarryDeal::view::hud::TopHudView>(); };
     quarryDeal::command::CommandFactory commands;
@@ -288,16 +289,22 @@ TEST_F(AppFolder, ScenesRunEndToEndWithTheMapAndTheStandInControllers) {
     EXPECT_TRUE(bar->isBuilt());
     EXPECT_EQ(missingTextures(*bar), 0) << "every picture of both looks of the top bar is drawn";
 
-    bus().executeChangeSceneCommand("minigameScene", Value(), Value::object({{"isNew", true}}));
+    // The first level of the seed's map, on the level controller with its
+    // default (headless) board view.
+    const auto level = level_start::levelDefinitionFor("area1", 1);
+    ASSERT_NE(level, nullptr);
+    bus().executeChangeSceneCommand(
+        "minigameScene", Value(),
+        Value::object({{"levelDefinition", Value::ref(level)}, {"softBoosters", level_start::noSoftBoosters()}}));
     pump();
-    auto game = controllers.getController<stand_in::StandInMinigameController>(ControllerNames::MINIGAME_CONTROLLER, true);
+    auto game = controllers.getController<MinigameController>(ControllerNames::MINIGAME_CONTROLLER, true);
     ASSERT_NE(game, nullptr);
-    EXPECT_EQ(game->view()->parent(), root->getLayerByName(LayerNames::MINI_GAME_LAYER).get());
+    EXPECT_EQ(game->levelDefinition().levelName(), level->levelName());
+    EXPECT_FALSE(game->board().empty()) << "the level is dealt from the seed's definition";
     EXPECT_EQ(mapView->numChildren(), 0) << "the map was cleaned";
     EXPECT_EQ(mapView->parent(), nullptr);
     quarryDeal::view::MapView::resetForTests();
     quarryDeal::config::GlobalConfig::mapData = nullptr;
-    EXPECT_EQ(missingTextures(*game->view()), 0);
     EXPECT_EQ(assets().group("mapScene")->assetCount(), 0u);
     EXPECT_EQ(bar->parent(), root->getLayerByName(LayerNames::HUD_LAYER).get()) << "the HUD stays";
     runner.stopListening();

@@ -12,13 +12,13 @@
 #include "platform/display/Stage.h"
 #include "platform/display/TextField.h"
 #include "quarryDeal/config/FontNames.h"
-#include "quarryDeal/utils/LayoutTool.h"
+#include "quarryDeal/view/LayoutTool.h"
 
 using platform::Value;
 using platform::display::DisplayObjectContainer;
 using platform::display::TextField;
 using quarryDeal::manager::LanguageManager;
-using quarryDeal::utils::LayoutTool;
+using quarryDeal::view::LayoutTool;
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include "platform/display/Image.h"
 #include "platform/display/TextField.h"
 #include "platform/ui/LayoutGroup.h"
-#include "quarryDeal/utils/LayoutTool.h"
 #include "quarryDeal/utils/Scale9ToolImage.h"
+#include "quarryDeal/view/LayoutTool.h"
 
 using platform::Value;
 using platform::display::DisplayObject;
@@ -18,8 +18,8 @@ using platform::display::TextField;
 using platform::ui::AnchorEdge;
 using platform::ui::AnchorLayoutData;
 using platform::ui::LayoutGroup;
-using quarryDeal::utils::LayoutTool;
-using quarryDeal::utils::MissingTexturePlaceholder;
+using quarryDeal::view::LayoutTool;
+using quarryDeal::view::MissingTexturePlaceholder;
 using quarryDeal::utils::Scale9ToolImage;
 
 namespace {

@@ -3,14 +3,14 @@
 #include <vector>
 
 #include "FrameworkTest.h"
+#include "quarryDeal/config/ParseHelper.h"
 #include "quarryDeal/utils/Analytics.h"
 #include "quarryDeal/utils/ObjectDumper.h"
-#include "quarryDeal/utils/ParseHelper.h"
 
 using platform::Value;
 using quarryDeal::utils::Analytics;
 using quarryDeal::utils::ObjectDumper;
-using quarryDeal::utils::ParseHelper;
+using quarryDeal::config::ParseHelper;
 
 TEST(ParseHelper, ReadsWithADefault) {
     Value withNull = Value::object({{"a", nullptr}, {"b", 0}});

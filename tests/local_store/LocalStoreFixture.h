@@ -21,6 +21,7 @@
 #include "platform/store/Store.h"
 #include "quarryDeal/config/GameSettings.h"
 #include "quarryDeal/config/GlobalConfig.h"
+#include "quarryDeal/config/ParseHelper.h"
 #include "quarryDeal/event/GameEventDispatcher.h"
 #include "quarryDeal/manager/OfflineProgressManager.h"
 #include "quarryDeal/manager/TimingEventsManager.h"
@@ -29,7 +30,6 @@
 #include "quarryDeal/model/LocalStoreLink.h"
 #include "quarryDeal/model/MapData.h"
 #include "quarryDeal/model/Player.h"
-#include "quarryDeal/utils/ParseHelper.h"
 #include "quarryDeal/utils/RemoteDataParser.h"
 
 namespace platform {
@@ -183,7 +183,7 @@ protected:
         GlobalConfig::dailyRaffle = RemoteDataParser::parseDailyRaffle(res.get("dRDC"), res.get("x_daily_raffle"));
         if (!GlobalConfig::shop) GlobalConfig::shop = RemoteDataParser::parseShopItem(res.get("x_shop_items"));
         p.setAreaBlockingProgressData(res.get("lBlocking"));
-        p.setIsNew(quarryDeal::utils::ParseHelper::parseBoolean(res.get("x_is_new")));
+        p.setIsNew(quarryDeal::config::ParseHelper::parseBoolean(res.get("x_is_new")));
         GlobalConfig::time = res.get("x_time").asNumber() * 1000;
         RemoteDataParser::applyInventory(res.get("x_inventory"), p.boosters());
         GlobalConfig::timeUnlimitedEnergy = res.get("uEU").asNumber() * 1000;

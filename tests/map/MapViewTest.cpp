@@ -17,7 +17,7 @@
 #include "quarryDeal/model/LevelData.h"
 #include "quarryDeal/model/MapData.h"
 #include "quarryDeal/model/Player.h"
-#include "quarryDeal/utils/LayoutTool.h"
+#include "quarryDeal/view/LayoutTool.h"
 
 namespace map_test {
 namespace {
@@ -324,7 +324,7 @@ TEST_F(MapTest, EveryAreaPageIsBuiltWithoutMissingPictures) {
         EXPECT_EQ(view->levels().size(), 20u);
         int missing = 0;
         std::function<void(const platform::display::DisplayObject&)> walk = [&](const platform::display::DisplayObject& o) {
-            if (dynamic_cast<const utils::MissingTexturePlaceholder*>(&o)) ++missing;
+            if (dynamic_cast<const view::MissingTexturePlaceholder*>(&o)) ++missing;
             if (auto c = dynamic_cast<const platform::display::DisplayObjectContainer*>(&o))
                 for (int i = 0; i < c->numChildren(); ++i) walk(*c->getChildAt(i));
         };

@@ -9,8 +9,8 @@
 
 #include "minigame/MinigameFixture.h"
 #include "quarryDeal/manager/JugglerManager.h"
+#include "quarryDeal/manager/LevelTimer.h"
 #include "quarryDeal/model/ComboThreshold.h"
-#include "quarryDeal/utils/LevelTimer.h"
 
 namespace minigame_test {
 

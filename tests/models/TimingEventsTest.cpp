@@ -2,7 +2,7 @@
 #include <cmath>
 
 #include "ModelsFixture.h"
-#include "quarryDeal/utils/RequestTimer.h"
+#include "quarryDeal/model/RequestTimer.h"
 
 namespace models_test {
 namespace {
@@ -168,13 +168,14 @@ TEST_F(TimingEvents, NoTickerWithoutRootClockUntilOneExists) {
 namespace models_test {
 namespace {
 
-using quarryDeal::utils::RequestTimer;
+using quarryDeal::model::RequestTimer;
 
 TEST_F(TimingEvents, RequestTimerCountsSecondsOnTheRootClockOnce) {
     RequestTimer timer;
     timer.setTimeStamp(1700000000);
-    EXPECT_TRUE(timer.start());
-    EXPECT_TRUE(timer.start());  // a running timer keeps running, once
+    EXPECT_FALSE(timer.start(nullptr));
+    EXPECT_TRUE(timer.start(_root));
+    EXPECT_TRUE(timer.start(_root));  // a running timer keeps running, once
     ticks(25);
     EXPECT_EQ(timer.currentCount(), 2);
     timer.stop();

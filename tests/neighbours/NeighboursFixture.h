@@ -1,5 +1,5 @@
 // Shared set-up of the tests of the neighbours' commands, the map
-// controller (over the headless map view) and the stand-in HUD controller:
+// controller (over the headless map view) and the HUD controller:
 // every process-wide holder starts fresh, the game clock reads the device
 // clock (which starts at START_MS), the root clock (and with it "ui" and the
 // game clock's ticker) is advanced by the tests in steps of 0.1 s, the real
@@ -21,7 +21,6 @@
 #include "quarryDeal/controller/ControllerFactory.h"
 #include "quarryDeal/controller/MapController.h"
 #include "quarryDeal/controller/TopHudController.h"
-#include "quarryDeal/controller/stand_in/StandInSceneController.h"
 #include "quarryDeal/testing/HeadlessMapView.h"
 #include "quarryDeal/testing/HeadlessTopHudView.h"
 #include "quarryDeal/utils/RemoteDataParser.h"

@@ -2,9 +2,9 @@
 
 #include "RulesFixture.h"
 #include "quarryDeal/event/EventNames.h"
-#include "quarryDeal/utils/LevelTimer.h"
+#include "quarryDeal/manager/LevelTimer.h"
 
-using quarryDeal::utils::LevelTimer;
+using quarryDeal::manager::LevelTimer;
 
 namespace {
 

@@ -13,7 +13,7 @@ using namespace screens_test;
 using platform::Value;
 using platform::display::TouchPhase;
 using quarryDeal::view::BasePopup;
-using QPM = quarryDeal::manager::QueuePopupManager;
+using QPM = quarryDeal::view::QueuePopupManager;
 
 namespace {
 

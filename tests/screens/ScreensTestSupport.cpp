@@ -59,13 +59,13 @@ void ScreensTest::SetUp() {
     platform::sound::SoundManager::resetForTests();
     platform::sound::SoundManager::setBackendForTests(mixer);
     auto& sounds = platform::sound::SoundManager::instance().group("sounds").group("common");
-    for (const char* name : {manager::QueuePopupManager::SHOW_SOUND, manager::QueuePopupManager::HIDE_SOUND})
+    for (const char* name : {view::QueuePopupManager::SHOW_SOUND, view::QueuePopupManager::HIDE_SOUND})
         sounds.addSound(name, RecordingMixer::namedSound(name));
 
     gameView = std::make_shared<view::GameView>();
     stage()->addChild(gameView);
     gameView->initLayers(stage().get());
-    manager::QueuePopupManager::createLayerManagers(*gameView);
+    view::QueuePopupManager::createLayerManagers(*gameView);
     clock = 0;
 }
 
@@ -107,8 +107,8 @@ void ScreensTest::add(const std::shared_ptr<view::BasePopup>& popup, const std::
     platform::ui::PopUpManager::addPopUp(popup, true, false, layer);
 }
 
-std::shared_ptr<manager::QueuePopupManager> ScreensTest::queue(const std::string& layer) const {
-    return std::dynamic_pointer_cast<manager::QueuePopupManager>(platform::ui::PopUpManager::getLayerPopupManager(layer));
+std::shared_ptr<view::QueuePopupManager> ScreensTest::queue(const std::string& layer) const {
+    return std::dynamic_pointer_cast<view::QueuePopupManager>(platform::ui::PopUpManager::getLayerPopupManager(layer));
 }
 
 void ScreensTest::tap(const platform::display::DisplayObject& object) {

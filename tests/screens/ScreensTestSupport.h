@@ -24,12 +24,12 @@
 #include "quarryDeal/manager/JugglerManager.h"
 #include "quarryDeal/manager/LanguageManager.h"
 #include "quarryDeal/manager/MainAssetManager.h"
-#include "quarryDeal/manager/QueuePopupManager.h"
 #include "quarryDeal/view/ButtonCallout.h"
 #include "quarryDeal/view/GameView.h"
 #include "quarryDeal/view/Theme.h"
 #include "quarryDeal/view/popups/BasePopup.h"
 #include "quarryDeal/view/popups/PopupFactory.h"
+#include "quarryDeal/view/popups/QueuePopupManager.h"
 #include "quarryDeal/view/preloader/PreloaderView.h"
 #include "support/RecordingMixer.h"
 
@@ -80,7 +80,7 @@ protected:
     // Adds to a popup layer ("" the default).
     void add(const std::shared_ptr<quarryDeal::view::BasePopup>& popup, const std::string& layer = "");
     bool onStage(const platform::display::DisplayObject& object) const { return object.stage() != nullptr; }
-    std::shared_ptr<quarryDeal::manager::QueuePopupManager> queue(const std::string& layer = "") const;
+    std::shared_ptr<quarryDeal::view::QueuePopupManager> queue(const std::string& layer = "") const;
 
     // A tap in the middle of the object, as a finger gives it.
     void tap(const platform::display::DisplayObject& object);

@@ -7,9 +7,9 @@
 #include "platform/app/StageSize.h"
 #include "quarryDeal/config/ControllerNames.h"
 #include "quarryDeal/controller/SceneController.h"
-#include "quarryDeal/manager/QueuePopupManager.h"
 #include "quarryDeal/model/MapData.h"
 #include "quarryDeal/view/BaseView.h"
+#include "quarryDeal/view/popups/QueuePopupManager.h"
 #include "startup/StartupFixture.h"
 
 namespace startup_test {
@@ -51,7 +51,7 @@ TEST_F(StartupTest, ANewPlayerStartsInTheOrderOfTheChainAndPlaysLevelOneOfAreaOn
     ASSERT_TRUE(runUntil([&] { return stepRun(GameManager::INIT_FIRST_SCENE); })) << log.joined();
     // Layers and the three queues before step 1; the steps in their order.
     for (const char* layer : {"defaultPopupLayer", "middlePopupLayer", "topPopupLayer"})
-        EXPECT_TRUE(std::dynamic_pointer_cast<quarryDeal::manager::QueuePopupManager>(
+        EXPECT_TRUE(std::dynamic_pointer_cast<quarryDeal::view::QueuePopupManager>(
             platform::ui::PopUpManager::getLayerPopupManager(layer)))
             << layer;
     EXPECT_EQ(game->stepsRun(), (std::vector<std::string>{"initAssets", "initLanguages", "initRemote",

@@ -106,7 +106,7 @@ TEST_F(TutorialTest, APlayOfTheFirstLevelAgainRunsItsStepsAndDealAgain) {
 TEST_F(TutorialTest, ALevelEndWhileAnEarlierStepIsOpenClosesItAndLeavesNothingBlocking) {
     auto& level = startLevel("area1", 2, firstLevelSlots(), {K}, 2);
     ASSERT_EQ(tutorial().openStepName(), "SecondLevelIntroStep");
-    const auto opened = tutorial().openStep();
+    const auto opened = openStep();
     const auto deck = centreOf(*board->deckContainer());
     ASSERT_TRUE(isMask(hitAt(deck.x, deck.y))) << "the intro blocks the deck";
 
@@ -122,7 +122,7 @@ TEST_F(TutorialTest, ALevelEndWhileAnEarlierStepIsOpenClosesItAndLeavesNothingBl
 TEST_F(TutorialTest, QuittingThroughThePauseCleansTheOpenStepWithoutAdvancing) {
     startLevel("area1", 1, firstLevelSlots(), {K});
     ASSERT_EQ(tutorial().openStepName(), "FirstLevelIntroStep");
-    const auto opened = tutorial().openStep();
+    const auto opened = openStep();
     auto& clocks = JugglerManager::instance();
     ASSERT_TRUE(clocks.isAttached(clocks.tutorial()));
 
@@ -130,7 +130,7 @@ TEST_F(TutorialTest, QuittingThroughThePauseCleansTheOpenStepWithoutAdvancing) {
     // back to the map cleans the level.
     clocks.detach(clocks.minigame());
     bus().dispatchEventWith(quarryDeal::event::EventNames::EXIT_GAME);
-    EXPECT_EQ(tutorial().openStep(), opened) << "the quit does not advance the queue";
+    EXPECT_EQ(openStep(), opened) << "the quit does not advance the queue";
     controller->clean();
     controller.reset();
 
@@ -153,7 +153,7 @@ TEST_F(TutorialTest, AStepThatEndsItselfInItsHandlerIsDisposedOnlyAfterIt) {
 
     auto* booster = stepAs<quarryDeal::view::SecondLevelBoosterStep>();
     ASSERT_NE(booster, nullptr);
-    const std::weak_ptr<TutorialStep> kept = tutorial().openStep();
+    const std::weak_ptr<TutorialStep> kept = openStep();
     const auto ok = centreOf(*booster->okButton());
     tapAt(ok);
     EXPECT_EQ(step(), nullptr) << "OK closes the step";

@@ -69,7 +69,10 @@ protected:
     }
 
     static TutorialManager& tutorial() { return TutorialManager::instance(); }
-    static TutorialStep* step() { return tutorial().openStep().get(); }
+    static std::shared_ptr<TutorialStep> openStep() {
+        return std::dynamic_pointer_cast<TutorialStep>(tutorial().openStep());
+    }
+    static TutorialStep* step() { return openStep().get(); }
     template <class Step>
     static Step* stepAs() {
         return dynamic_cast<Step*>(step());

@@ -6,6 +6,7 @@
 #include "platform/app/Application.h"
 #include "platform/core/Log.h"
 #include "quarryDeal/config/GlobalConfig.h"
+#include "quarryDeal/config/ParseHelper.h"
 #include "quarryDeal/config/RequestNames.h"
 #include "quarryDeal/config/SaveProgressEvents.h"
 #include "quarryDeal/config/SceneNames.h"
@@ -13,7 +14,6 @@
 #include "quarryDeal/manager/OfflineProgressManager.h"
 #include "quarryDeal/manager/SaveProgressManager.h"
 #include "quarryDeal/model/MapData.h"
-#include "quarryDeal/utils/ParseHelper.h"
 #include "quarryDeal/utils/RemoteDataParser.h"
 
 namespace quarryDeal::command {
@@ -35,7 +35,7 @@ void RefreshMapProgress::execute(const Value& message) {
     const std::string area = message.get("currentCountry").asString();
     auto execution = std::make_unique<Execution>();
     execution->area = area;
-    execution->changeScene = utils::ParseHelper::parseBoolean(utils::ParseHelper::parse(message, "changeScene", true));
+    execution->changeScene = config::ParseHelper::parseBoolean(config::ParseHelper::parse(message, "changeScene", true));
     execution->facade = std::make_unique<manager::SaveProgressManager>();
     // Every outcome comes back here: the way back to the map never hangs on
     // an error the facade would keep to itself.

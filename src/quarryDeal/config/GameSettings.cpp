@@ -6,7 +6,7 @@
 #include <variant>
 
 #include "platform/core/Log.h"
-#include "quarryDeal/utils/ParseHelper.h"
+#include "quarryDeal/config/ParseHelper.h"
 
 namespace quarryDeal::config {
 
@@ -85,7 +85,7 @@ void store(const Field& field, const platform::Value& v) {
     } else if (auto* s = std::get_if<std::int32_t*>(&field)) {
         **s = static_cast<std::int32_t>(wrapTo32(v.asNumber(NAN)));
     } else {
-        *std::get<bool*>(field) = utils::ParseHelper::parseBoolean(v);
+        *std::get<bool*>(field) = config::ParseHelper::parseBoolean(v);
     }
 }
 

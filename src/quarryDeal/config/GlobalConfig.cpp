@@ -63,7 +63,7 @@ std::shared_ptr<model::ShopDataProvider> GlobalConfig::shop;
 std::vector<std::shared_ptr<model::Booster>> GlobalConfig::softBoostersDefinition;
 std::shared_ptr<model::DailyRaffle> GlobalConfig::dailyRaffle;
 std::shared_ptr<model::NotificationsData> GlobalConfig::notificationsData;
-std::shared_ptr<utils::RequestTimer> GlobalConfig::requestTimer;
+std::shared_ptr<model::RequestTimer> GlobalConfig::requestTimer;
 double GlobalConfig::time;
 double GlobalConfig::timeUnlimitedEnergy;
 std::string GlobalConfig::lastUnlockedCountry;

@@ -24,11 +24,8 @@ class ShopDataProvider;
 class Booster;
 class DailyRaffle;
 class NotificationsData;
-}  // namespace quarryDeal::model
-
-namespace quarryDeal::utils {
 class RequestTimer;
-}
+}  // namespace quarryDeal::model
 
 namespace quarryDeal::config {
 
@@ -82,7 +79,7 @@ public:
     static std::vector<std::shared_ptr<model::Booster>> softBoostersDefinition;
     static std::shared_ptr<model::DailyRaffle> dailyRaffle;
     static std::shared_ptr<model::NotificationsData> notificationsData;
-    static std::shared_ptr<utils::RequestTimer> requestTimer;
+    static std::shared_ptr<model::RequestTimer> requestTimer;
     // Reference time of the game clock, ms.
     static double time;
     // End of unlimited lives on the game clock, ms: 0 none, negative without end.
@@ -117,7 +114,7 @@ public:
     struct StateHolderMakers {
         std::function<std::shared_ptr<model::Player>()> player;
         std::function<std::shared_ptr<model::NotificationsData>()> notificationsData;
-        std::function<std::shared_ptr<utils::RequestTimer>()> requestTimer;
+        std::function<std::shared_ptr<model::RequestTimer>()> requestTimer;
     };
     // Replaces every maker; each holder that has a maker now is made anew at once.
     static void setStateHolderMakers(StateHolderMakers makers);

@@ -5,12 +5,13 @@
 #include "platform/core/Log.h"
 #include "platform/sound/SoundManager.h"
 #include "platform/ui/PopUpManager.h"
-#include "quarryDeal/command/CommandSupport.h"
 #include "quarryDeal/config/CommandNames.h"
 #include "quarryDeal/config/GameSettings.h"
 #include "quarryDeal/config/GlobalConfig.h"
+#include "quarryDeal/config/ParseHelper.h"
 #include "quarryDeal/config/PopupNames.h"
 #include "quarryDeal/config/SceneNames.h"
+#include "quarryDeal/controller/LevelStart.h"
 #include "quarryDeal/event/EventNames.h"
 #include "quarryDeal/event/GameEventDispatcher.h"
 #include "quarryDeal/manager/FacebookManager.h"
@@ -22,7 +23,6 @@
 #include "quarryDeal/model/LevelDefinition.h"
 #include "quarryDeal/model/MapData.h"
 #include "quarryDeal/model/Player.h"
-#include "quarryDeal/utils/ParseHelper.h"
 #include "quarryDeal/view/map/MapNavigation.h"
 #include "quarryDeal/view/map/MapView.h"
 #include "quarryDeal/view/popups/BasePopup.h"
@@ -141,7 +141,7 @@ void MapController::build() {
     int area = data.isObject() ? map.getCountryIndex(data.get("currentCountry").asString()) : -1;
     // An area the model does not hold is taken as none given.
     if (area < 0) area = furthest;
-    if (utils::ParseHelper::parseBoolean(data.get("isInit")) ||
+    if (config::ParseHelper::parseBoolean(data.get("isInit")) ||
         (GlobalConfig::switchToLatestCountry && !GlobalConfig::retryLastLevel)) {
         area = furthest;
         GlobalConfig::switchToLatestCountry = false;
@@ -200,7 +200,7 @@ void MapController::queueEntryPopups(const std::shared_ptr<model::Player>& passe
     const model::MapData& map = *GlobalConfig::mapData;
     auto& facebook = manager::FacebookManager::getInstance();
     if (passedFriend && map.maxPlayerGlobalLevel() > map.previousPlayerGlobalLevel() &&
-        !utils::ParseHelper::parseBoolean(_data.get("isInit")))
+        !config::ParseHelper::parseBoolean(_data.get("isInit")))
         openPopup(PopupNames::PASSED_FRIEND_POPUP,
                   Value::object({{"friend", Value::ref(passedFriend)}, {"user", Value::ref(GlobalConfig::player)}}));
     if (const auto daily = GlobalConfig::dailyRaffle; daily && daily->reward()) {
@@ -236,7 +236,7 @@ void MapController::startSounds() {
 bool MapController::selectLevel(int levelNumber) {
     const auto& map = GlobalConfig::mapData;
     const auto area = map ? map->getCountry(_currentCountryID) : nullptr;
-    auto level = area ? command::support::levelDefinitionFor(area->countryName(), levelNumber) : nullptr;
+    auto level = area ? level_start::levelDefinitionFor(area->countryName(), levelNumber) : nullptr;
     if (!level) return false;
     GlobalConfig::lastLevelStarted = levelNumber;
     GlobalConfig::retryLastLevel = false;
@@ -282,7 +282,7 @@ bool MapController::startLevelDirectly(int levelNumber, const Value& softBooster
 void MapController::startLevel(const Value& softBoosters) {
     const auto level = _levelDefinition;
     if (!level || !GlobalConfig::mapData) return;
-    const Value flags = softBoosters.isArray() ? softBoosters : command::support::noSoftBoosters();
+    const Value flags = softBoosters.isArray() ? softBoosters : level_start::noSoftBoosters();
     auto& player = GlobalConfig::player;
     if (player) player->setLives(static_cast<std::int64_t>(player->lives()) + GameSettings::ENERGY_LOST);
     bus().execute(config::CommandNames::UPDATE_LIVES_COMMAND, Value::object({{"lives", player ? player->lives() : 0}}));
@@ -290,10 +290,10 @@ void MapController::startLevel(const Value& softBoosters) {
     Value boosterIds = Value::array();
     const auto& definitions = GlobalConfig::softBoostersDefinition;
     for (std::size_t i = 0; i < definitions.size(); ++i)
-        if (definitions[i] && utils::ParseHelper::parseBoolean(flags.at(i))) boosterIds.push(definitions[i]->dbID());
+        if (definitions[i] && config::ParseHelper::parseBoolean(flags.at(i))) boosterIds.push(definitions[i]->dbID());
     dropStartFacade();
     lastStartFacade() = std::make_unique<manager::SaveProgressManager>();
-    command::support::sendStartLevel(*lastStartFacade(), *level, boosterIds);
+    level_start::sendStartLevel(*lastStartFacade(), *level, boosterIds);
     if (player) manager::OfflineProgressManager::getInstance().saveSc(player->softCurrency());
     GlobalConfig::mapData->setCurrentCountryId(_currentCountryID);
     bus().dispatchEventWith(event::EventNames::RESET_HUD);

@@ -20,6 +20,7 @@
 #include "quarryDeal/manager/ComboManager.h"
 #include "quarryDeal/manager/JugglerManager.h"
 #include "quarryDeal/manager/LeaderboardManager.h"
+#include "quarryDeal/manager/LevelTimer.h"
 #include "quarryDeal/manager/MainAssetManager.h"
 #include "quarryDeal/manager/ObjectiveManager.h"
 #include "quarryDeal/manager/PointsManager.h"
@@ -33,7 +34,6 @@
 #include "quarryDeal/model/Player.h"
 #include "quarryDeal/model/ShopDataProvider.h"
 #include "quarryDeal/utils/Analytics.h"
-#include "quarryDeal/utils/LevelTimer.h"
 
 namespace quarryDeal::controller {
 
@@ -80,7 +80,6 @@ bool softBooster(const std::vector<bool>& flags, unsigned index) { return index 
 
 // ------------------------------------------------------------ services
 
-bool MinigameController::SHARE_BEST_SCORE = false;
 int MinigameController::adsCounter = 0;
 
 namespace {
@@ -272,10 +271,10 @@ void MinigameController::init(const Value& data) {
         const std::int64_t seconds =
             static_cast<std::int64_t>(_levelDefinition.levelTime()) +
             (softBooster(_softBoosters, BoosterNames::SOFT_BOOSTER_SCALE) ? GameSettings::SOFT_BOOSTER_TIME_ADD : 0);
-        _levelTimer = std::make_shared<utils::LevelTimer>(
+        _levelTimer = std::make_shared<manager::LevelTimer>(
             static_cast<std::int32_t>(std::clamp<std::int64_t>(seconds * 1000, 0, INT32_MAX)));
         _levelTimer->addEventListener(
-            utils::LevelTimer::TIMER_TICK, [this](platform::Event& e) { _points->timerTick(e.data()); }, _lifetime);
+            manager::LevelTimer::TIMER_TICK, [this](platform::Event& e) { _points->timerTick(e.data()); }, _lifetime);
     }
 
     if (GlobalConfig::player) _boosters = GlobalConfig::player->boosters();

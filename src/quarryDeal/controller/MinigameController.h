@@ -27,6 +27,7 @@
 #include "quarryDeal/interfaces/IAutoPlayer.h"
 #include "quarryDeal/interfaces/IController.h"
 #include "quarryDeal/interfaces/IMinigameView.h"
+#include "quarryDeal/interfaces/ITutorial.h"
 #include "quarryDeal/model/ComboThreshold.h"
 #include "quarryDeal/model/ICardProvider.h"
 #include "quarryDeal/model/LevelDefinition.h"
@@ -48,12 +49,9 @@ class SaveProgressManager;
 class ObjectiveManager;
 class PointsManager;
 class ComboManager;
+class LevelTimer;
 class UndoManager;
 }  // namespace quarryDeal::manager
-
-namespace quarryDeal::utils {
-class LevelTimer;
-}
 
 namespace quarryDeal::view {
 class BasePopup;
@@ -63,18 +61,7 @@ namespace quarryDeal::controller {
 
 class MinigameController;
 
-// What a level asks of the tutorial. The tutorial manager provides it.
-class ILevelTutorial {
-public:
-    virtual ~ILevelTutorial() = default;
-    // A level controller is being made: prepare the level's step queues and
-    // keep the controller until clean().
-    virtual void init(MinigameController& controller) = 0;
-    // Opens the next step queued for the level, if any. May put a scripted
-    // card provider into the controller before the deal.
-    virtual void update(const std::string& countryName, int levelNumber) = 0;
-    virtual void clean() = 0;
-};
+using interfaces::ILevelTutorial;
 
 // How the level buys extra cards and jokers with coins.
 class ILevelPurchases {
@@ -87,7 +74,7 @@ public:
                                 int amount, bool updateHud, Step onSuccess, Step onFail) = 0;
 };
 
-class MinigameController : public interfaces::IController {
+class MinigameController : public interfaces::IController, public interfaces::ITutorialLevel {
 public:
     // Bus events heard and sent (the HUD's names).
     static constexpr const char* UPDATE_TIP = "UPDATE_TIP";
@@ -129,7 +116,7 @@ public:
     static void resetServicesForTests();
 
     // The last "LevelFinished" reply reported a best score.
-    static bool SHARE_BEST_SCORE;
+    static inline bool& SHARE_BEST_SCORE = model::MinigameResult::shareBestScore;
     // Lost levels shown with the fail popup since the application started.
     static int adsCounter;
 
@@ -155,8 +142,8 @@ public:
     const std::shared_ptr<interfaces::IMinigameView>& minigameView() const { return _currentView; }
     const std::shared_ptr<model::ICardProvider>& cardProvider() const { return _cardProvider; }
     // Takes effect for a deal not yet made.
-    void setCardProvider(std::shared_ptr<model::ICardProvider> provider);
-    const model::LevelDefinition& levelDefinition() const { return _levelDefinition; }
+    void setCardProvider(std::shared_ptr<model::ICardProvider> provider) override;
+    const model::LevelDefinition& levelDefinition() const override { return _levelDefinition; }
     bool gameInprogress() const { return _gameInprogress; }
     void setGameInprogress(bool b) { _gameInprogress = b; }
 
@@ -175,7 +162,7 @@ public:
     // fly-covered cards still carrying their special unless let through.
     model::CardList getUnlockedCards(bool specialsLetThrough = false) const;
     // The first unlocked, uncovered board card that matches the hand card.
-    model::CardPtr getHintCard() const;
+    model::CardPtr getHintCard() const override;
     void addPoints(int points);
     // The ranks that the steered mode keeps away from the hand.
     std::vector<unsigned> getForceFailCardsToAvoid() const;
@@ -197,7 +184,7 @@ public:
     bool softBoosterPoints() const { return _softBoosterPoints; }
     // Play has started (the deal is over) / the level has ended.
     bool playing() const { return _boardReady; }
-    bool levelEnded() const { return _levelEnded; }
+    bool levelEnded() const override { return _levelEnded; }
     // The level was left through the pause popup.
     bool levelQuit() const { return _levelQuit; }
     // The win test at the end of the level (false before the end).
@@ -209,12 +196,14 @@ public:
     // Purchases of extra cards or jokers waiting for their reply.
     int pendingPurchases() const { return _pendingPurchases; }
     const std::shared_ptr<interfaces::ILevelAutoPlayer>& autoPlay() const { return _autoPlay; }
+    // The automatic player is on (ITutorialLevel).
+    bool autoPlaying() const override { return _autoPlay && _autoPlay->switchedOn(); }
     // The newest undo record, or null.
     model::MinigameActionPtr lastAction() const;
     const std::shared_ptr<manager::ObjectiveManager>& objectiveManager() const { return _objectiveManager; }
     const std::shared_ptr<manager::ComboManager>& comboManager() const { return _comboManager; }
     const std::shared_ptr<manager::UndoManager>& undoManager() const { return _undoManager; }
-    const std::shared_ptr<utils::LevelTimer>& levelTimer() const { return _levelTimer; }
+    const std::shared_ptr<manager::LevelTimer>& levelTimer() const { return _levelTimer; }
     const std::shared_ptr<manager::SaveProgressManager>& endGameProgressManager() const {
         return _endGameProgressManager;
     }
@@ -365,7 +354,7 @@ private:
     model::LevelDefinition _levelDefinition;
     std::shared_ptr<manager::ObjectiveManager> _objectiveManager;
     std::shared_ptr<manager::PointsManager> _points;
-    std::shared_ptr<utils::LevelTimer> _levelTimer;
+    std::shared_ptr<manager::LevelTimer> _levelTimer;
     std::string _activatedBooster;
     std::shared_ptr<manager::UndoManager> _undoManager;
     std::shared_ptr<manager::ComboManager> _comboManager;

@@ -16,6 +16,7 @@
 #include "quarryDeal/controller/MinigameControllerInternal.h"
 #include "quarryDeal/event/EventNames.h"
 #include "quarryDeal/event/GameEventDispatcher.h"
+#include "quarryDeal/manager/LevelTimer.h"
 #include "quarryDeal/manager/ObjectiveManager.h"
 #include "quarryDeal/manager/PointsManager.h"
 #include "quarryDeal/manager/SaveProgressManager.h"
@@ -26,7 +27,6 @@
 #include "quarryDeal/model/MinigameResult.h"
 #include "quarryDeal/model/ObjectiveNames.h"
 #include "quarryDeal/model/Player.h"
-#include "quarryDeal/utils/LevelTimer.h"
 
 namespace quarryDeal::controller {
 

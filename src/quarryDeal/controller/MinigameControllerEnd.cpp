@@ -18,6 +18,7 @@
 #include "quarryDeal/controller/MinigameController.h"
 #include "quarryDeal/controller/MinigameControllerInternal.h"
 #include "quarryDeal/event/EventNames.h"
+#include "quarryDeal/manager/LevelTimer.h"
 #include "quarryDeal/manager/ObjectiveManager.h"
 #include "quarryDeal/manager/PointsManager.h"
 #include "quarryDeal/manager/SaveProgressManager.h"
@@ -28,7 +29,6 @@
 #include "quarryDeal/model/ObjectiveNames.h"
 #include "quarryDeal/model/Player.h"
 #include "quarryDeal/utils/Analytics.h"
-#include "quarryDeal/utils/LevelTimer.h"
 #include "quarryDeal/view/popups/BasePopup.h"
 #include "quarryDeal/view/popups/PopupFactory.h"
 

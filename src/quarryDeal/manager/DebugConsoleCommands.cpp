@@ -21,12 +21,12 @@
 #include "quarryDeal/config/RequestNames.h"
 #include "quarryDeal/event/EventNames.h"
 #include "quarryDeal/event/GameEventDispatcher.h"
+#include "quarryDeal/interfaces/IPopups.h"
 #include "quarryDeal/manager/OfflineProgressManager.h"
 #include "quarryDeal/manager/SaveProgressManager.h"
 #include "quarryDeal/model/CountryData.h"
 #include "quarryDeal/model/MapData.h"
 #include "quarryDeal/model/Player.h"
-#include "quarryDeal/view/popups/PopupFactory.h"
 
 namespace quarryDeal::manager {
 
@@ -344,7 +344,7 @@ void DebugConsoleCommands::showPopup(const std::string& argument) {
         Log::warn(LOG, std::string(SHOW_POPUP) + " needs a popup name");
         return;
     }
-    if (!view::PopupFactory::instance().openPopup(name, Value::object(), config::LayerNames::DEFAULT_POPUP_LAYER))
+    if (!interfaces::popups().openPopup(name, Value::object(), config::LayerNames::DEFAULT_POPUP_LAYER))
         Log::warn(LOG, std::string(SHOW_POPUP) + ": no popup \"" + name + "\" opened");
 }
 

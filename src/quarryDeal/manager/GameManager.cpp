@@ -18,12 +18,6 @@
 #include "quarryDeal/config/GlobalConfig.h"
 #include "quarryDeal/config/LayerNames.h"
 #include "quarryDeal/config/SceneNames.h"
-#include "quarryDeal/controller/MapController.h"
-#include "quarryDeal/controller/MinigameController.h"
-#include "quarryDeal/controller/PreloaderController.h"
-#include "quarryDeal/controller/SceneController.h"
-#include "quarryDeal/controller/TopHudController.h"
-#include "quarryDeal/controller/stand_in/StandInSceneController.h"
 #include "quarryDeal/event/EventNames.h"
 #include "quarryDeal/manager/FacebookManager.h"
 #include "quarryDeal/manager/GameManagerInternal.h"
@@ -32,11 +26,9 @@
 #include "quarryDeal/manager/MainAssetManager.h"
 #include "quarryDeal/manager/MobilePaymentsManager.h"
 #include "quarryDeal/manager/NotificationsManager.h"
-#include "quarryDeal/manager/QueuePopupManager.h"
 #include "quarryDeal/manager/SaveProgressManager.h"
 #include "quarryDeal/manager/TutorialManager.h"
 #include "quarryDeal/model/Player.h"
-#include "quarryDeal/view/BaseView.h"
 
 namespace quarryDeal::manager {
 
@@ -82,7 +74,9 @@ model::Player& GameManager::player() {
 }
 
 GameManager::GameManager(std::shared_ptr<platform::display::Stage> stage)
-    : _flashStage(stage ? std::move(stage) : Application::instance().stage()) {
+    : _flashStage(stage ? std::move(stage) : Application::instance().stage()),
+      // 1. The controllers, in their order.
+      _shell(interfaces::makeGameShell()) {
     Log::info(CHANNEL, "start-up: the game manager is made");
     _commonLoadedListener.set([this](platform::Event&) { onCommonLoaded(); });
     _initListener.set([this](platform::Event& e) { onInitReply(e.data()); });
@@ -95,14 +89,6 @@ GameManager::GameManager(std::shared_ptr<platform::display::Stage> stage)
     _refillListener.set([this](platform::Event& e) { onRefillReply(e.data()); });
     _energyCompleteListener.set([this](platform::Event&) { onRefillDue(); });
     _unlimitedCompleteListener.set([this](platform::Event&) { onUnlimitedLivesEnd(); });
-
-    // 1. The controllers, in their order. The HUD is a stand-in until its
-    // own controller exists.
-    _controllerFactory.registerController<controller::SceneController>(ControllerNames::SCENE_CONTROLLER);
-    _controllerFactory.registerController<controller::MapController>(ControllerNames::MAP_CONTROLLER);
-    _controllerFactory.registerController<controller::MinigameController>(ControllerNames::MINIGAME_CONTROLLER);
-    _controllerFactory.registerController<controller::TopHudController>(ControllerNames::TOP_HUD_CONTROLLER);
-    _controllerFactory.registerController<controller::PreloaderController>(ControllerNames::PRELOADER_CONTROLLER);
 
     // 2. The endpoints: the release environment's are the ones in force.
     GlobalConfig::REMOTE = false;
@@ -128,8 +114,7 @@ GameManager::GameManager(std::shared_ptr<platform::display::Stage> stage)
         FacebookManager::FACEBOOK_REQUEST_RESPONSE, [this](platform::Event&) { onFacebookProfile(); }, _lifetime);
 
     // 6. The commands.
-    _commandFactory.registerCommands();
-    _commandRunner = std::make_unique<command::CommandRunner>(_commandFactory, _controllerFactory);
+    _shell->registerCommands();
 
     // Texts come from the asset facade; the chosen language is the player's.
     LanguageManager::setFileLoader(std::make_shared<AssetLanguageFileLoader>());
@@ -148,7 +133,7 @@ GameManager::~GameManager() {
     _lifetime.reset();
     platform::store::Stores::instance().setWriteFailureListener(nullptr);
     _profileWait.reset();
-    if (_commandRunner) _commandRunner->stopListening();
+    _shell->stopListeningForCommands();
     MainAssetManager::instance().removeEventListener(MainAssetManager::PRELOAD_COMPLETE, _commonLoadedListener);
     _resultWait.reset();
     for (auto* facade : {&_progressManager, &_progressManagerRefill, &_replayFacade, &_friendsFacade,
@@ -161,10 +146,6 @@ void GameManager::retire(std::unique_ptr<SaveProgressManager> facade) {
     facade->clean();
     std::shared_ptr<SaveProgressManager> held(facade.release());
     Application::instance().callLater([held] {}, platform::Lifetime::wholeRun());
-}
-
-std::shared_ptr<controller::SceneController> GameManager::sceneController() {
-    return _controllerFactory.getController<controller::SceneController>(ControllerNames::SCENE_CONTROLLER);
 }
 
 // ---------------------------------------------------------------------------
@@ -181,7 +162,7 @@ void GameManager::initSoundManager() {
 }
 
 void GameManager::initEventDispatcher() {
-    _commandRunner->listen(bus());
+    _shell->listenForCommands(bus());
     Log::info(CHANNEL, "start-up: commands run from the bus");
 }
 
@@ -189,9 +170,7 @@ void GameManager::startDisplayEngine() {
     Application& app = Application::instance();
     // The stage is already 768 units high and as wide as the viewport's
     // aspect gives; the root view goes onto it.
-    _gameView = std::make_shared<view::GameView>();
-    _gameView->setName("gameView");
-    _flashStage->addChild(_gameView);
+    _shell->makeRootView(*_flashStage);
     Log::info(CHANNEL, "start-up: display engine started on a stage of " +
                            std::to_string(static_cast<int>(_flashStage->stageWidth())) + "x" +
                            std::to_string(static_cast<int>(_flashStage->stageHeight())));
@@ -223,8 +202,7 @@ void GameManager::startDisplayEngine() {
 void GameManager::onRootCreated() {
     // Cross-domain policies have no meaning for a desktop program: the
     // pictures and the server are fetched by the HTTP client directly.
-    _gameView->initLayers(_flashStage.get());
-    QueuePopupManager::createLayerManagers(*_gameView);
+    _shell->buildLayers(*_flashStage);
     Log::info(CHANNEL, "start-up: root view with its layers and the three popup queues");
     runStep(INIT_ASSETS);
 }
@@ -251,7 +229,7 @@ void GameManager::initAssets() {
         _completionSent = true;
         dispatchEventWith(COMPLETE);
     }
-    if (auto scenes = sceneController()) scenes->init(Value::object({{"gameView", Value::ref(_gameView)}}));
+    _shell->initScenes();
     bus().executeInitSceneCommand(ControllerNames::PRELOADER_CONTROLLER,
                                   Value::object({{"layerName", config::LayerNames::PRELOADER_LAYER}}));
     bus().dispatchEventWith(COMPLEX_PRELOAD, false, Value::object({{"numPreloads", 2}}));
@@ -276,13 +254,7 @@ void GameManager::onResize() {
     const auto size = Application::instance().stageSize();
     GlobalConfig::gameWidth = size.width;
     GlobalConfig::gameHeight = size.height;
-    // The game layer's shift first: the scene views inside it add their own.
-    if (_gameView && _gameView->gameLayer()) _gameView->gameLayer()->reorganizeAssets();
-    auto scenes = _controllerFactory.getControllerByID(ControllerNames::SCENE_CONTROLLER, true);
-    for (const auto& controller : _controllerFactory.getCurrentControllers()) {
-        if (!controller || controller == scenes) continue;
-        if (auto view = std::dynamic_pointer_cast<view::BaseView>(controller->currentView())) view->reorganizeAssets();
-    }
+    _shell->reorganizeViews();
     TutorialManager::instance().reorganizeAssets();
     bus().dispatchEventWith(REORGANIZE_ASSETS);
 }

@@ -1,7 +1,8 @@
-// The one object that lives for the whole run and drives start-up. It owns
-// the controller and command factories and the command runner (the only
-// listener of "updateGameManager"), starts the display engine with the root
-// view, builds the display layers and the three popup queues, and runs
+// The one object that lives for the whole run and drives start-up. It owns,
+// through its shell (interfaces/IGameShell.h), the controller and command
+// factories and the command runner (the only listener of
+// "updateGameManager"); it starts the display engine with the root view,
+// builds the display layers and the three popup queues, and runs
 // start-up as a chain of named steps, each started by the event the one
 // before waits for:
 //
@@ -51,11 +52,8 @@
 #include "platform/core/Lifetime.h"
 #include "platform/core/Value.h"
 #include "platform/events/EventDispatcher.h"
-#include "quarryDeal/command/CommandFactory.h"
-#include "quarryDeal/command/CommandRunner.h"
-#include "quarryDeal/controller/ControllerFactory.h"
+#include "quarryDeal/interfaces/IGameShell.h"
 #include "quarryDeal/manager/DebugConsoleCommands.h"
-#include "quarryDeal/view/GameView.h"
 
 namespace platform::display {
 class Stage;
@@ -67,10 +65,6 @@ class Player;
 
 namespace platform::anim {
 class DelayedCall;
-}
-
-namespace quarryDeal::controller {
-class SceneController;
 }
 
 namespace quarryDeal::manager {
@@ -155,9 +149,9 @@ public:
     void refreshSession() override;
 
     // ---- state
-    controller::ControllerFactory& controllerFactory() { return _controllerFactory; }
-    command::CommandFactory& commandFactory() { return _commandFactory; }
-    const view::GameViewPtr& gameView() const { return _gameView; }
+    controller::ControllerFactory& controllerFactory() { return _shell->controllerFactory(); }
+    command::CommandFactory& commandFactory() { return _shell->commandFactory(); }
+    const std::shared_ptr<view::GameView>& gameView() const { return _shell->rootView(); }
     // The steps run so far, in order (a later session adds its own).
     const std::vector<std::string>& stepsRun() const { return _stepsRun; }
     // An "Init" has been sent and its reply not yet taken.
@@ -246,17 +240,14 @@ private:
     void onActivate();
     void onBackKey();
 
-    std::shared_ptr<controller::SceneController> sceneController();
     static model::Player& player();
     // Drops a facade on the next turn, so that one may be let go of from
     // inside its own reply.
     void retire(std::unique_ptr<SaveProgressManager> facade);
 
     std::shared_ptr<platform::display::Stage> _flashStage;
-    view::GameViewPtr _gameView;
-    controller::ControllerFactory _controllerFactory;
-    command::CommandFactory _commandFactory;
-    std::unique_ptr<command::CommandRunner> _commandRunner;
+    // The controllers, the commands and the root view.
+    std::unique_ptr<interfaces::IGameShell> _shell;
 
     // The session facade ("Init", "Ping", "Merge", "TryStopUnlimitedEnergy"
     // and the console's requests), the refill facade (local store only), the

@@ -17,6 +17,7 @@
 #include "quarryDeal/config/RequestNames.h"
 #include "quarryDeal/config/SaveProgressEvents.h"
 #include "quarryDeal/event/EventNames.h"
+#include "quarryDeal/interfaces/IPopups.h"
 #include "quarryDeal/manager/FacebookManager.h"
 #include "quarryDeal/manager/GameManager.h"
 #include "quarryDeal/manager/GameManagerInternal.h"
@@ -25,7 +26,6 @@
 #include "quarryDeal/manager/RemoteManager.h"
 #include "quarryDeal/manager/SaveProgressManager.h"
 #include "quarryDeal/model/Player.h"
-#include "quarryDeal/view/popups/PopupFactory.h"
 
 namespace quarryDeal::manager {
 
@@ -45,8 +45,8 @@ namespace {
 OfflineProgressManager& localStore() { return OfflineProgressManager::getInstance(); }
 
 void openErrorPopup() {
-    view::PopupFactory::instance().openPopup(config::PopupNames::ERROR_POPUP, Value::object(),
-                                             config::LayerNames::DEFAULT_POPUP_LAYER);
+    interfaces::popups().openPopup(config::PopupNames::ERROR_POPUP, Value::object(),
+                                   config::LayerNames::DEFAULT_POPUP_LAYER);
 }
 
 }  // namespace

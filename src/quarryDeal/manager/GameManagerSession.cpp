@@ -13,13 +13,16 @@
 #include "quarryDeal/config/GlobalConfig.h"
 #include "quarryDeal/config/LangConsts.h"
 #include "quarryDeal/config/LayerNames.h"
+#include "quarryDeal/config/ParseHelper.h"
 #include "quarryDeal/config/PopupNames.h"
 #include "quarryDeal/config/RequestNames.h"
 #include "quarryDeal/config/SaveProgressEvents.h"
 #include "quarryDeal/config/SceneNames.h"
+#include "quarryDeal/interfaces/IPopups.h"
 #include "quarryDeal/manager/FacebookManager.h"
 #include "quarryDeal/manager/GameManager.h"
 #include "quarryDeal/manager/GameManagerInternal.h"
+#include "quarryDeal/manager/JugglerManager.h"
 #include "quarryDeal/manager/LanguageManager.h"
 #include "quarryDeal/manager/MainAssetManager.h"
 #include "quarryDeal/manager/OfflineProgressManager.h"
@@ -30,12 +33,8 @@
 #include "quarryDeal/model/MapData.h"
 #include "quarryDeal/model/NotificationsData.h"
 #include "quarryDeal/model/Player.h"
-#include "quarryDeal/utils/ParseHelper.h"
+#include "quarryDeal/model/RequestTimer.h"
 #include "quarryDeal/utils/RemoteDataParser.h"
-#include "quarryDeal/utils/RequestTimer.h"
-#include "quarryDeal/view/Theme.h"
-#include "quarryDeal/view/popups/ErrorPopup.h"
-#include "quarryDeal/view/popups/PopupFactory.h"
 
 namespace quarryDeal::manager {
 
@@ -174,7 +173,7 @@ void GameManager::applyInitReply(const Value& res, bool online) {
     GlobalConfig::lastUnlockedCountry = lastUnlocked.empty() ? std::string(SceneNames::AREA1) : lastUnlocked;
     if (online) p.setAreaUnblockingProgress(res.get("x_area_progress"));
     else p.setAreaBlockingProgressData(local.get("lBlocking"));
-    p.setIsNew(utils::ParseHelper::parseBoolean(local.get("x_is_new")));
+    p.setIsNew(config::ParseHelper::parseBoolean(local.get("x_is_new")));
     GlobalConfig::time = local.get("x_time").asNumber() * 1000;
     GlobalConfig::timeUnlimitedEnergy = local.get("uEU").asNumber() * 1000;
     p.setLives(local.get("e").asInt());
@@ -186,7 +185,7 @@ void GameManager::applyInitReply(const Value& res, bool online) {
         localStore().removeOfflineSCDiff();
     }
     GlobalConfig::X_KEY = res.get("encKey").asString();
-    if (GlobalConfig::requestTimer) GlobalConfig::requestTimer->start();
+    if (GlobalConfig::requestTimer) GlobalConfig::requestTimer->start(JugglerManager::instance().root());
     TimingEventsManager::instance().initServerTime(GlobalConfig::time);
     if (GlobalConfig::notificationsData)
         utils::RemoteDataParser::addNotifications(res.get("x_notifications"), *GlobalConfig::notificationsData);
@@ -274,11 +273,12 @@ void GameManager::afterLanguage() {
 // Step "initFirstScene"
 
 void GameManager::initFirstScene() {
-    if (!view::Theme::isInitialized()) view::Theme::initialize();
+    _shell->initTheme();
     auto& sounds = platform::sound::SoundManager::instance().group("sounds").group(SceneNames::COMMON);
     for (const auto& name : commonSounds())
         if (auto sound = MainAssetManager::instance().getSound(name, SceneNames::COMMON)) sounds.addSound(name, sound);
-    if (_gameView) TutorialManager::instance().setTutorialLayer(_gameView->getLayerByName(config::LayerNames::TUTORIAL_LAYER));
+    if (_shell->rootView())
+        TutorialManager::instance().setTutorialLayer(_shell->layerByName(config::LayerNames::TUTORIAL_LAYER));
     openFirstScene();
 }
 
@@ -343,8 +343,8 @@ void GameManager::takeErrorPath() {
     // behind it read as texts rather than keys.
     loadLanguageFile([this] {
         runStep(INIT_FIRST_SCENE);
-        view::PopupFactory::instance().openPopup(config::PopupNames::ERROR_POPUP, Value::object(),
-                                                 config::LayerNames::DEFAULT_POPUP_LAYER);
+        interfaces::popups().openPopup(config::PopupNames::ERROR_POPUP, Value::object(),
+                                       config::LayerNames::DEFAULT_POPUP_LAYER);
     });
 }
 
@@ -356,7 +356,7 @@ void GameManager::playFromDevice() {
     if (!_offlineNoticeShown) {
         _offlineNoticeShown = true;
         // The texts were loaded by the first failure's error path.
-        view::PopupFactory::instance().openPopup(
+        interfaces::popups().openPopup(
             config::PopupNames::ERROR_POPUP,
             Value::object({{"label", OFFLINE_NOTICE_LABEL}, {"unlocked", true}, {"button", "button_ok"}}),
             config::LayerNames::DEFAULT_POPUP_LAYER);
@@ -371,13 +371,13 @@ void GameManager::takeBrokenSeedPath() {
     loadLanguageFile([this] {
         runStep(INIT_FIRST_SCENE);
         Value data = Value::object({{"label", GAME_FILES_BROKEN_LABEL}, {"button", "button_quit"}});
-        data.set(view::ErrorPopup::ON_REFRESH,
+        data.set(interfaces::IPopups::ERROR_ON_REFRESH,
                  Value::function([](const platform::ValueList&) {
                      Application::instance().quit(Application::EXIT_CANNOT_RUN);
                      return Value();
                  }));
-        view::PopupFactory::instance().openPopup(config::PopupNames::ERROR_POPUP, data,
-                                                 config::LayerNames::DEFAULT_POPUP_LAYER);
+        interfaces::popups().openPopup(config::PopupNames::ERROR_POPUP, data,
+                                       config::LayerNames::DEFAULT_POPUP_LAYER);
     });
 }
 
@@ -396,7 +396,7 @@ void GameManager::onStoreWriteFailure() {
     // Told from the main loop: the failed write may come from anywhere.
     Application::instance().callLater(
         [] {
-            view::PopupFactory::instance().openPopup(
+            interfaces::popups().openPopup(
                 config::PopupNames::ERROR_POPUP,
                 Value::object({{"label", PROGRESS_NOT_SAVED_LABEL}, {"unlocked", true}, {"button", "button_ok"}}),
                 config::LayerNames::DEFAULT_POPUP_LAYER);

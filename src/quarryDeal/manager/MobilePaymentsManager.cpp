@@ -2,7 +2,6 @@
 
 #include "platform/app/Application.h"
 #include "platform/core/Log.h"
-#include "platform/ui/PopUpManager.h"
 #include "quarryDeal/config/GlobalConfig.h"
 #include "quarryDeal/config/LayerNames.h"
 #include "quarryDeal/config/PaymentsConst.h"
@@ -14,8 +13,6 @@
 #include "quarryDeal/manager/PurchaseCredit.h"
 #include "quarryDeal/manager/SaveProgressManager.h"
 #include "quarryDeal/model/Player.h"
-#include "quarryDeal/view/popups/BasePopup.h"
-#include "quarryDeal/view/popups/PopupFactory.h"
 
 namespace quarryDeal::manager {
 
@@ -94,8 +91,8 @@ void MobilePaymentsManager::buyProduct(const std::string& productId) {
         onStatusShown();
         return;
     }
-    popup->addEventListener(
-        view::BasePopup::POPUP_SHOWN, [this](platform::Event&) { onStatusShown(); }, _statusLifetime);
+    popup->events().addEventListener(
+        interfaces::IPopup::POPUP_SHOWN, [this](platform::Event&) { onStatusShown(); }, _statusLifetime);
 }
 
 void MobilePaymentsManager::onStatusShown() {
@@ -151,24 +148,22 @@ bool MobilePaymentsManager::creditProduct(const std::string& storeId) {
 // ---------------------------------------------------------------------------
 // Status popup
 
-std::shared_ptr<view::BasePopup> MobilePaymentsManager::showStatus(const std::string& message, bool withoutButtons) {
+std::shared_ptr<interfaces::IPopup> MobilePaymentsManager::showStatus(const std::string& message, bool withoutButtons) {
     Value data = Value::object({{"message", message}});
     if (withoutButtons) {
         data.set("hideCloseButton", true);
         data.set("hideOkButton", true);
     }
     _statusLifetime.reset();
-    _statusPopup = view::PopupFactory::instance().openPopup(config::PopupNames::TRANSACTION_STATUS_POPUP, data,
-                                                            config::LayerNames::MIDDLE_POPUP_LAYER);
+    _statusPopup = interfaces::popups().openPopup(config::PopupNames::TRANSACTION_STATUS_POPUP, data,
+                                                  config::LayerNames::MIDDLE_POPUP_LAYER);
     return _statusPopup;
 }
 
 void MobilePaymentsManager::hideStatusPopup() {
     _statusLifetime.reset();
     auto popup = std::move(_statusPopup);
-    if (!popup || popup->isEnding() || popup->isHiding() || popup->isCleaned()) return;
-    if (platform::ui::PopUpManager::isPopUp(popup.get())) platform::ui::PopUpManager::removePopUp(popup);
-    else popup->hide();
+    if (popup) popup->dismiss();
 }
 
 }  // namespace quarryDeal::manager

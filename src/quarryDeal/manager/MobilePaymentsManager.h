@@ -26,10 +26,7 @@
 
 #include "platform/core/Lifetime.h"
 #include "quarryDeal/interfaces/IPaymentsController.h"
-
-namespace quarryDeal::view {
-class BasePopup;
-}
+#include "quarryDeal/interfaces/IPopups.h"
 
 namespace quarryDeal::manager {
 
@@ -75,18 +72,18 @@ public:
     bool creditProduct(const std::string& productId);
 
     // The status popup shown last, or null.
-    const std::shared_ptr<view::BasePopup>& currentStatusPopup() const { return _statusPopup; }
+    const std::shared_ptr<interfaces::IPopup>& currentStatusPopup() const { return _statusPopup; }
 
 private:
     MobilePaymentsManager();
     void hideStatusPopup();
     // Adds a status popup on the middle layer and makes it the current one.
-    std::shared_ptr<view::BasePopup> showStatus(const std::string& message, bool withoutButtons);
+    std::shared_ptr<interfaces::IPopup> showStatus(const std::string& message, bool withoutButtons);
     void onStatusShown();
 
     int _platform = OTHER_PLATFORM;
     std::unique_ptr<interfaces::IPaymentsController> _link;
-    std::shared_ptr<view::BasePopup> _statusPopup;
+    std::shared_ptr<interfaces::IPopup> _statusPopup;
     std::string _productId;
     std::unique_ptr<SaveProgressManager> _facade;
     platform::Lifetime _statusLifetime;

@@ -8,9 +8,9 @@
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "quarryDeal/config/ConsoleChannelNames.h"
+#include "quarryDeal/config/ParseHelper.h"
 #include "quarryDeal/model/MapData.h"
 #include "quarryDeal/model/RecordFields.h"
-#include "quarryDeal/utils/ParseHelper.h"
 
 namespace quarryDeal::manager::economy {
 
@@ -296,7 +296,7 @@ Value levelProgressSnapshot(const Value& gp) {
         Value collected = Value::array();
         if (auto chests = area.get("x_chests").arrayPtr())
             for (const auto& c : *chests)
-                if (utils::ParseHelper::parseBoolean(c.get("x_collected"))) collected.push(c.clone());
+                if (config::ParseHelper::parseBoolean(c.get("x_collected"))) collected.push(c.clone());
         if (collected.size() > 0) record.set("x_chests", collected);
         lpm.set(areaId, record);
     }

@@ -13,6 +13,7 @@
 #include "quarryDeal/config/ConsoleChannelNames.h"
 #include "quarryDeal/config/GameSettings.h"
 #include "quarryDeal/config/GlobalConfig.h"
+#include "quarryDeal/config/ParseHelper.h"
 #include "quarryDeal/config/RequestNames.h"
 #include "quarryDeal/event/GameEventDispatcher.h"
 #include "quarryDeal/manager/FacebookManager.h"
@@ -23,7 +24,6 @@
 #include "quarryDeal/model/MapData.h"
 #include "quarryDeal/model/Player.h"
 #include "quarryDeal/model/RecordFields.h"
-#include "quarryDeal/utils/ParseHelper.h"
 
 namespace quarryDeal::manager {
 
@@ -106,7 +106,7 @@ bool readSeed(Value& seed, std::string& error) {
 bool recordResult(Value& gp, const std::string& area, const std::string& level, const Value& stars,
                   std::int64_t points, Value& progress) {
     Value result = Value::object({{"pT", points}, {"sT", stars.isArray() ? stars.clone() : Value::array({0, 0, 0})}});
-    const unsigned won = utils::ParseHelper::countBoolean(result.get("sT"));
+    const unsigned won = config::ParseHelper::countBoolean(result.get("sT"));
     Value levelRecord = gp.get("x_countries").get(area).get(level);
     progress = Value();
     if (!levelRecord.isObject()) return true;
@@ -437,7 +437,7 @@ void OfflineProgressManager::postInit() {
 
 void OfflineProgressManager::applyConfig(const Value& seed) {
     Value& gp = _impl->gp();
-    const bool isNew = !gp.has("x_is_new") || utils::ParseHelper::parseBoolean(gp.get("x_is_new"));
+    const bool isNew = !gp.has("x_is_new") || config::ParseHelper::parseBoolean(gp.get("x_is_new"));
     if (isNew) {
         for (const auto& key : seed.keys()) gp.set(key, seed.get(key).clone());
         gp.set("tTNR", 0);
@@ -580,7 +580,7 @@ void OfflineProgressManager::levelFinished(const Value& params) {
     const std::string area = readText(params, "country_id");
     const std::string level = readText(params, "level_id");
     const Value& stars = params.get("stars");
-    const unsigned won = stars.isArray() ? utils::ParseHelper::countBoolean(stars) : 0;
+    const unsigned won = stars.isArray() ? config::ParseHelper::countBoolean(stars) : 0;
     Value progress;
     const bool best = recordResult(gp, area, level, stars, readWhole(params, "points"), progress);
     if (!progress.isObject())
@@ -609,7 +609,7 @@ void OfflineProgressManager::levelFinished(const Value& params) {
 std::string OfflineProgressManager::keepLevelResult(const Value& params) {
     const Value& stars = params.get("stars");
     // A lost level changes nothing worth keeping.
-    if (!stars.isArray() || utils::ParseHelper::countBoolean(stars) == 0) return "";
+    if (!stars.isArray() || config::ParseHelper::countBoolean(stars) == 0) return "";
     Value& gp = _impl->gp();
     const std::string area = readText(params, "country_id");
     const std::string level = readText(params, "level_id");

@@ -11,12 +11,12 @@
 #include "quarryDeal/config/SaveProgressEvents.h"
 #include "quarryDeal/event/EventNames.h"
 #include "quarryDeal/event/GameEventDispatcher.h"
+#include "quarryDeal/interfaces/IPopups.h"
 #include "quarryDeal/manager/OfflineEconomy.h"
 #include "quarryDeal/manager/OfflineProgressManager.h"
 #include "quarryDeal/manager/SaveProgressManager.h"
 #include "quarryDeal/model/Player.h"
 #include "quarryDeal/utils/ObjectDumper.h"
-#include "quarryDeal/view/popups/PopupFactory.h"
 
 namespace quarryDeal::manager {
 
@@ -137,8 +137,8 @@ void PurchaseManager::onPurchaseResponse(platform::Event& event) {
     }
 
     if (!accepted(reply)) {
-        view::PopupFactory::instance().openPopup(config::PopupNames::ERROR_POPUP,
-                                                 Value::object({{"label", PURCHASE_ERROR_LABEL}, {"unlocked", true}}));
+        interfaces::popups().openPopup(config::PopupNames::ERROR_POPUP,
+                                       Value::object({{"label", PURCHASE_ERROR_LABEL}, {"unlocked", true}}));
         const Value& ad = reply.get("ad");
         // saveState sets the player's gold and tells the top bar.
         if (ad.isObject() && ad.has("hC")) OfflineProgressManager::getInstance().saveState(Value::object({{"hC", ad.get("hC")}}));

@@ -18,9 +18,9 @@
 #include "quarryDeal/config/PopupNames.h"
 #include "quarryDeal/config/RequestNames.h"
 #include "quarryDeal/config/SaveProgressEvents.h"
+#include "quarryDeal/interfaces/IPopups.h"
 #include "quarryDeal/manager/JugglerManager.h"
 #include "quarryDeal/utils/ObjectDumper.h"
-#include "quarryDeal/view/popups/PopupFactory.h"
 
 namespace quarryDeal::manager {
 
@@ -407,7 +407,7 @@ Value RemoteManager::popupData() const {
 }
 
 void RemoteManager::openPopup(const char* popupName, Value data) {
-    if (view::PopupFactory::instance().openPopup(popupName, data)) return;
+    if (interfaces::popups().openPopup(popupName, data)) return;
     if (std::string_view(popupName) == config::PopupNames::MAINTENANCE_POPUP) {
         Log::error(CHANNEL, "the maintenance popup could not be made; the game is stopped without it");
         stopRootClock();

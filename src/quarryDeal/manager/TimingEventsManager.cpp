@@ -131,3 +131,30 @@ void TimingEventsManager::tick() {
 }
 
 }  // namespace quarryDeal::manager
+
+namespace quarryDeal::model {
+
+namespace {
+
+// The models' view of the timing events manager.
+class ManagerCountdownClock final : public ICountdownClock {
+public:
+    double currentTime() const override { return manager::TimingEventsManager::getCurrentTime(); }
+    void registerCountdown(const std::string& name, double finishAtMs, double repetitionMs, bool repeatable,
+                           std::uint32_t maximum, bool fromNow) override {
+        manager::TimingEventsManager::instance().registerEvent(name, finishAtMs, repetitionMs, repeatable, maximum,
+                                                               fromNow);
+    }
+    void unregisterCountdown(const std::string& name) override {
+        manager::TimingEventsManager::instance().unregisterEvent(name);
+    }
+};
+
+}  // namespace
+
+ICountdownClock& countdownClock() {
+    static ManagerCountdownClock clock;
+    return clock;
+}
+
+}  // namespace quarryDeal::model

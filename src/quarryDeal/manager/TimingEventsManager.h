@@ -13,6 +13,7 @@
 
 #include "platform/anim/Juggler.h"
 #include "platform/core/Lifetime.h"
+#include "quarryDeal/model/ICountdownClock.h"
 
 namespace quarryDeal::manager {
 
@@ -41,7 +42,7 @@ class TimingEventsManager {
 public:
     static constexpr const char* TIMING_EVENT_ENERGY = "TIMING_EVENT_ENERGY";
     static constexpr const char* TIMING_EVENT_ENERGY_UNLIMITED = "TIMING_EVENT_ENERGY_UNLIMITED";
-    static constexpr const char* TIMING_EVENT_UNBLOCK_COUNTRY = "TIMING_EVENT_UNBLOCK_COUNTRY";
+    static constexpr const char* TIMING_EVENT_UNBLOCK_COUNTRY = model::ICountdownClock::AREA_GATE_COUNTDOWN;
     static constexpr const char* UPDATE_SUFFIX = "_UPDATE";
     static constexpr const char* COMPLETE_SUFFIX = "_COMPLETE";
     // Seconds between two ticks.

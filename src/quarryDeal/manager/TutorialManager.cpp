@@ -2,12 +2,8 @@
 
 #include "platform/app/Application.h"
 #include "platform/core/Log.h"
-#include "quarryDeal/config/SceneNames.h"
+#include "platform/display/DisplayObject.h"
 #include "quarryDeal/manager/JugglerManager.h"
-#include "quarryDeal/testing/AutoPlay.h"
-#include "quarryDeal/view/tutorial/FirstLevelSteps.h"
-#include "quarryDeal/view/tutorial/ObstacleSteps.h"
-#include "quarryDeal/view/tutorial/SecondLevelSteps.h"
 
 namespace quarryDeal::manager {
 
@@ -18,11 +14,6 @@ const char* const LOG = "tutorial";
 std::shared_ptr<TutorialManager>& slot() {
     static std::shared_ptr<TutorialManager> manager;
     return manager;
-}
-
-template <class Step>
-TutorialManager::StepKind kind(const char* name) {
-    return {name, [](controller::MinigameController& level) { return std::make_shared<Step>(level); }};
 }
 
 }  // namespace
@@ -48,56 +39,44 @@ void TutorialManager::setTutorialLayer(std::shared_ptr<platform::display::Sprite
     if (!_tutorialLayer) platform::Log::warn(LOG, "no tutorial layer given; steps will not be shown");
 }
 
-void TutorialManager::init(controller::MinigameController& controller) {
+void TutorialManager::init(interfaces::ITutorialLevel& level) {
     auto& clocks = JugglerManager::instance();
     clocks.attach(clocks.tutorial());
     closeOpenStep();
-    using namespace view;
-    const std::string area1 = config::SceneNames::AREA1, area2 = config::SceneNames::AREA2;
-    _queues.clear();
-    _queues[levelKey(area1, 1)] = {kind<FirstLevelIntroStep>("FirstLevelIntroStep"),
-                                   kind<FirstLevelDeckStep>("FirstLevelDeckStep"),
-                                   kind<FirstLevelEndStep>("FirstLevelEndStep")};
-    _queues[levelKey(area1, 2)] = {kind<SecondLevelIntroStep>("SecondLevelIntroStep"),
-                                   kind<SecondLevelJockerStep>("SecondLevelJockerStep"),
-                                   kind<SecondLevelBoosterStep>("SecondLevelBoosterStep")};
-    _queues[levelKey(area1, 6)] = {kind<FireCardLevelStep>("FireCardLevelStep")};
-    _queues[levelKey(area1, 18)] = {kind<SpongeLevelStep>("SpongeLevelStep")};
-    _queues[levelKey(area2, 10)] = {kind<RibbonLevelStep>("RibbonLevelStep")};
-    _controller = &controller;
+    _queues = interfaces::tutorialStepQueues();
+    _level = &level;
 }
 
 void TutorialManager::update(const std::string& countryName, int levelNumber) {
-    if (!_controller) return;
-    if (const auto& autoPlay = _controller->autoPlay(); autoPlay && autoPlay->switchedOn()) return;
+    if (!_level || _level->autoPlaying()) return;
     const auto queue = _queues.find(levelKey(countryName, levelNumber));
     if (queue == _queues.end()) return;
     closeOpenStep();
-    if (_controller->levelEnded()) {
+    if (_level->levelEnded()) {
         queue->second.clear();
         return;
     }
     if (queue->second.empty()) return;
     const StepKind next = queue->second.front();
     queue->second.pop_front();
-    _openStep = next.make(*_controller);
+    _openStep = next.make(*_level);
     _openStepName = next.name;
     platform::Log::info(LOG, "step " + next.name + " of " + queue->first);
     if (_tutorialLayer)
-        _tutorialLayer->addChild(_openStep);
+        _tutorialLayer->addChild(_openStep->stepObject());
     else
         platform::Log::warn(LOG, "no tutorial layer: the step " + next.name + " is not shown");
 }
 
 void TutorialManager::closeOpenStep() {
     if (!_openStep) return;
-    std::shared_ptr<view::TutorialStep> closed = std::move(_openStep);
+    std::shared_ptr<interfaces::ITutorialStep> closed = std::move(_openStep);
     _openStep.reset();
     _openStepName.clear();
-    closed->clean();
+    closed->closeStep();
     // The step may be closing from inside its own handler: dispose of it on
     // the next turn (dropping the task, with the manager, drops it too).
-    platform::app::Application::instance().callLater([closed] { closed->dispose(); }, _lifetime);
+    platform::app::Application::instance().callLater([closed] { closed->disposeStep(); }, _lifetime);
 }
 
 void TutorialManager::clean() {
@@ -105,12 +84,12 @@ void TutorialManager::clean() {
     clocks.detach(clocks.tutorial());
     _queues.clear();
     closeOpenStep();
-    _controller = nullptr;
+    _level = nullptr;
 }
 
 void TutorialManager::reorganizeAssets() {
     ++_reorganizeCount;
-    if (_openStep) _openStep->reorganizeAssets();
+    if (_openStep) _openStep->layOutAgain();
 }
 
 std::vector<std::string> TutorialManager::queued(const std::string& key) const {

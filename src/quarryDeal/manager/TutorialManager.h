@@ -32,21 +32,13 @@
 
 #include "platform/core/Lifetime.h"
 #include "platform/display/DisplayObjectContainer.h"
-#include "quarryDeal/controller/MinigameController.h"
-
-namespace quarryDeal::view {
-class TutorialStep;
-}
+#include "quarryDeal/interfaces/ITutorial.h"
 
 namespace quarryDeal::manager {
 
-class TutorialManager : public controller::ILevelTutorial {
+class TutorialManager : public interfaces::ILevelTutorial {
 public:
-    using StepMaker = std::function<std::shared_ptr<view::TutorialStep>(controller::MinigameController&)>;
-    struct StepKind {
-        std::string name;
-        StepMaker make;
-    };
+    using StepKind = interfaces::TutorialStepKind;
 
     static TutorialManager& instance();
     // The same object, shared: what the level controller's services hold.
@@ -61,8 +53,9 @@ public:
     const std::shared_ptr<platform::display::Sprite>& tutorialLayer() const { return _tutorialLayer; }
 
     // ---- what a level asks (ILevelTutorial)
-    // Attaches the "tutorial" clock, builds the five queues anew and keeps the controller.
-    void init(controller::MinigameController& controller) override;
+    // Attaches the "tutorial" clock, builds the five queues anew
+    // (tutorialStepQueues()) and keeps the level.
+    void init(interfaces::ITutorialLevel& level) override;
     // Closes the open step and opens the next kind queued for that level;
     // nothing for a level without a queue, while the automatic player plays,
     // or without a level controller. Once the running level has ended it
@@ -76,7 +69,7 @@ public:
     int reorganizeCount() const { return _reorganizeCount; }
 
     // ---- state
-    const std::shared_ptr<view::TutorialStep>& openStep() const { return _openStep; }
+    const std::shared_ptr<interfaces::ITutorialStep>& openStep() const { return _openStep; }
     // The name of the open step's kind ("" when none).
     const std::string& openStepName() const { return _openStepName; }
     // The kinds still queued for a level key, in order.
@@ -87,9 +80,9 @@ private:
     void closeOpenStep();
 
     std::shared_ptr<platform::display::Sprite> _tutorialLayer;
-    controller::MinigameController* _controller = nullptr;
+    interfaces::ITutorialLevel* _level = nullptr;
     std::map<std::string, std::deque<StepKind>> _queues;
-    std::shared_ptr<view::TutorialStep> _openStep;
+    std::shared_ptr<interfaces::ITutorialStep> _openStep;
     std::string _openStepName;
     int _reorganizeCount = 0;
     platform::Lifetime _lifetime;

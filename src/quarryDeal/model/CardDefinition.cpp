@@ -4,16 +4,16 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/Value.h"
+#include "quarryDeal/config/ParseHelper.h"
 #include "quarryDeal/model/LevelDataFields.h"
 #include "quarryDeal/model/SpecialTypes.h"
-#include "quarryDeal/utils/ParseHelper.h"
 
 namespace quarryDeal::model {
 
 CardDefinition CardDefinition::fromValue(const platform::Value& slot) {
     CardDefinition d;
     // Held to a range far off the board, and to ten turns of a card.
-    using utils::ParseHelper;
+    using config::ParseHelper;
     constexpr double MOST_PLACE = 100000, MOST_DEGREES = 3600;
     d.x = ParseHelper::boundedNumber(slot.get("x"), -MOST_PLACE, MOST_PLACE, 0, "minigame", "card slot \"x\"");
     d.y = ParseHelper::boundedNumber(slot.get("y"), -MOST_PLACE, MOST_PLACE, 0, "minigame", "card slot \"y\"");

@@ -8,10 +8,10 @@
 
 #include "platform/core/Random.h"
 #include "platform/core/Value.h"
+#include "quarryDeal/config/ParseHelper.h"
 #include "quarryDeal/model/LevelDataFields.h"
 #include "quarryDeal/model/LevelDefinition.h"
 #include "quarryDeal/model/SuitDefinition.h"
-#include "quarryDeal/utils/ParseHelper.h"
 
 namespace quarryDeal::model {
 
@@ -83,9 +83,9 @@ void DifficultyBalance::resetForTests() {
 void DifficultyBalance::applySettings(const platform::Value& settings) {
     const platform::Value map = settingsMap(settings);
     const int most = LevelDefinition::MAX_DECK_CARDS;
-    MAXCARDSINDECK = utils::ParseHelper::boundedInt(map.get("MAXCARDSINDECK"), 0, most, 0, "minigame",
+    MAXCARDSINDECK = config::ParseHelper::boundedInt(map.get("MAXCARDSINDECK"), 0, most, 0, "minigame",
                                                     "setting \"MAXCARDSINDECK\"");
-    MINCARDSINDECK = utils::ParseHelper::boundedInt(map.get("MINCARDSINDECK"), 0, most, 0, "minigame",
+    MINCARDSINDECK = config::ParseHelper::boundedInt(map.get("MINCARDSINDECK"), 0, most, 0, "minigame",
                                                     "setting \"MINCARDSINDECK\"");
     if (map.has("LEVELSDIFFICULTYCURVE")) {
         LEVELSDIFFICULTYCURVE.clear();

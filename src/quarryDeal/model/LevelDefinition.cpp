@@ -4,8 +4,8 @@
 #include <cstdint>
 
 #include "platform/core/Log.h"
+#include "quarryDeal/config/ParseHelper.h"
 #include "quarryDeal/model/LevelDataFields.h"
-#include "quarryDeal/utils/ParseHelper.h"
 
 namespace quarryDeal::model {
 
@@ -35,7 +35,7 @@ LevelDefinition::LevelDefinition(const platform::Value& cardsDefinition, const p
                      [](const CardDefinition& a, const CardDefinition& b) { return a.index < b.index; });
 
     if (!levelData.isObject()) platform::Log::warn(LOG_CHANNEL, "level without level data: defaults used");
-    using utils::ParseHelper;
+    using config::ParseHelper;
     _jockerAmount = ParseHelper::boundedInt(levelData.get("jokerValue"), 0, MAX_JOKERS, 0, LOG_CHANNEL, "level \"jokerValue\"");
     _levelTime = ParseHelper::boundedInt(levelData.get("levelTime"), INT32_MIN, MAX_LEVEL_TIME, 0, LOG_CHANNEL,
                                          "level \"levelTime\"");

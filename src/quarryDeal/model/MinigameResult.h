@@ -18,6 +18,11 @@ struct MinigameResult {
     int globalLevelNumber = 0;
     // A copy of the level's objective list: the same objects, in creation order.
     std::vector<ObjectivePtr> objectives;
+
+    // The last "LevelFinished" reply reported a best score: the outro's share
+    // then publishes the best score instead of the level. Set by the level
+    // controller (its SHARE_BEST_SCORE).
+    static inline bool shareBestScore = false;
 };
 
 }  // namespace quarryDeal::model

@@ -9,19 +9,18 @@
 #include "platform/store/Store.h"
 #include "quarryDeal/config/GameSettings.h"
 #include "quarryDeal/config/GlobalConfig.h"
-#include "quarryDeal/manager/TimingEventsManager.h"
 #include "quarryDeal/model/BoosterNames.h"
+#include "quarryDeal/model/ICountdownClock.h"
 #include "quarryDeal/model/LocalStoreLink.h"
 #include "quarryDeal/model/MapData.h"
 #include "quarryDeal/model/NotificationsData.h"
 #include "quarryDeal/model/RecordFields.h"
-#include "quarryDeal/utils/RequestTimer.h"
+#include "quarryDeal/model/RequestTimer.h"
 
 namespace quarryDeal::model {
 
 using config::GameSettings;
 using config::GlobalConfig;
-using manager::TimingEventsManager;
 
 namespace {
 
@@ -31,7 +30,7 @@ const bool kStateHoldersRegistered = [] {
     GlobalConfig::setStateHolderMakers({
         [] { return std::make_shared<Player>(); },
         [] { return std::make_shared<NotificationsData>(); },
-        [] { return std::make_shared<utils::RequestTimer>(); },
+        [] { return std::make_shared<model::RequestTimer>(); },
     });
     return true;
 }();
@@ -158,7 +157,7 @@ bool Player::isAreaBlocked(const std::string& areaID) {
     if (AreaGateProgress* gate = findGate(areaID)) {
         if (gate->isOpen()) return false;
         if (gate->timeCreated &&
-            *gate->timeCreated + GameSettings::AREA_UNLOCK_DELAY < TimingEventsManager::getCurrentTime()) {
+            *gate->timeCreated + GameSettings::AREA_UNLOCK_DELAY < countdownClock().currentTime()) {
             gate->locked = AreaGateProgress::OPEN;
             return false;
         }
@@ -174,7 +173,7 @@ void Player::addBlockedAreaToList(const std::string& areaID) {
     gate.areaID = areaID;
     gate.userID = _uid;
     gate.locked = AreaGateProgress::LOCKED;
-    gate.timeCreated = TimingEventsManager::getCurrentTime();
+    gate.timeCreated = countdownClock().currentTime();
     _areaUnblockingProgress.push_back(std::move(gate));
     if (!LocalStoreLink::isOnline()) LocalStoreLink::getData(SAVE_AREA_BLOCK_PROGRESS);
 }
@@ -182,7 +181,7 @@ void Player::addBlockedAreaToList(const std::string& areaID) {
 std::int32_t Player::getTimeToUnblockArea(const std::string& areaID) const {
     const AreaGateProgress* gate = findGate(areaID);
     if (!gate || !gate->timeCreated) return 0;
-    const double left = *gate->timeCreated + GameSettings::AREA_UNLOCK_DELAY - TimingEventsManager::getCurrentTime();
+    const double left = *gate->timeCreated + GameSettings::AREA_UNLOCK_DELAY - countdownClock().currentTime();
     if (!std::isfinite(left) || left <= 0) return 0;
     return static_cast<std::int32_t>(std::min(std::trunc(left), 2147483647.0));
 }
@@ -205,13 +204,12 @@ void Player::unblockAreaByID(const std::string& areaID) {
 void Player::informTimerManagerOfAreaCountdown(const std::string& areaID) const {
     const AreaGateProgress* gate = findGate(areaID);
     const double created = gate && gate->timeCreated ? *gate->timeCreated : 0;
-    TimingEventsManager::instance().registerEvent(TimingEventsManager::TIMING_EVENT_UNBLOCK_COUNTRY,
-                                                  (created + GameSettings::AREA_UNLOCK_DELAY) * 1000, 0, false, 5,
-                                                  true);
+    countdownClock().registerCountdown(ICountdownClock::AREA_GATE_COUNTDOWN,
+                                       (created + GameSettings::AREA_UNLOCK_DELAY) * 1000, 0, false, 5, true);
 }
 
 void Player::cancelTimerListener() const {
-    TimingEventsManager::instance().unregisterEvent(TimingEventsManager::TIMING_EVENT_UNBLOCK_COUNTRY);
+    countdownClock().unregisterCountdown(ICountdownClock::AREA_GATE_COUNTDOWN);
 }
 
 const AreaGateProgress* Player::getAreaProgressByID(const std::string& areaID) const { return findGate(areaID); }

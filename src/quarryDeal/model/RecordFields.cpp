@@ -4,7 +4,7 @@
 #include <cmath>
 #include <limits>
 
-#include "quarryDeal/utils/ParseHelper.h"
+#include "quarryDeal/config/ParseHelper.h"
 
 namespace quarryDeal::model::records {
 
@@ -49,7 +49,7 @@ std::string readText(const platform::Value& record, std::string_view key, const 
 }
 
 bool readFlag(const platform::Value& record, std::string_view key) {
-    return utils::ParseHelper::parseBoolean(record.get(key));
+    return config::ParseHelper::parseBoolean(record.get(key));
 }
 
 std::string readDatabaseId(const platform::Value& record) { return readText(record.get("_id"), "$id"); }

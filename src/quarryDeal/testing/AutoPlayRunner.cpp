@@ -11,6 +11,7 @@
 #include "quarryDeal/event/EventNames.h"
 #include "quarryDeal/event/GameEventDispatcher.h"
 #include "quarryDeal/manager/JugglerManager.h"
+#include "quarryDeal/manager/LevelTimer.h"
 #include "quarryDeal/manager/ObjectiveManager.h"
 #include "quarryDeal/manager/UndoManager.h"
 #include "quarryDeal/model/Booster.h"
@@ -22,7 +23,6 @@
 #include "quarryDeal/model/Player.h"
 #include "quarryDeal/testing/ComboRewardFlights.h"
 #include "quarryDeal/testing/HeadlessMinigameView.h"
-#include "quarryDeal/utils/LevelTimer.h"
 #include "quarryDeal/utils/RemoteDataParser.h"
 #include "quarryDeal/view/popups/PopupFactory.h"
 

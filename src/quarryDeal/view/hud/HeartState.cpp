@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "quarryDeal/config/GameSettings.h"
-#include "quarryDeal/utils/ParseHelper.h"
+#include "quarryDeal/config/ParseHelper.h"
 
 namespace quarryDeal::view::hud {
 
@@ -23,7 +23,7 @@ HeartState HeartState::of(int lives, bool full, double unlimited) {
 std::string timeLeftText(double nowMs, double endMs) {
     double seconds = std::trunc((endMs - nowMs) / 1000.0);
     if (!std::isfinite(seconds) || seconds < 0) seconds = 0;
-    return utils::ParseHelper::autoSecondsToTime(seconds);
+    return config::ParseHelper::autoSecondsToTime(seconds);
 }
 
 }  // namespace quarryDeal::view::hud

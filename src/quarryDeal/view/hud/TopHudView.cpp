@@ -6,7 +6,6 @@
 #include "platform/display/Image.h"
 #include "platform/sound/SoundManager.h"
 #include "platform/ui/UiEvents.h"
-#include "quarryDeal/command/CommandSupport.h"
 #include "quarryDeal/config/FontNames.h"
 #include "quarryDeal/config/GlobalConfig.h"
 #include "quarryDeal/config/SceneNames.h"
@@ -18,12 +17,13 @@
 #include "quarryDeal/model/BoosterNames.h"
 #include "quarryDeal/model/Player.h"
 #include "quarryDeal/model/Price.h"
-#include "quarryDeal/utils/LayoutTool.h"
 #include "quarryDeal/view/ButtonCallout.h"
 #include "quarryDeal/view/CalloutFactory.h"
+#include "quarryDeal/view/LayoutTool.h"
 #include "quarryDeal/view/Theme.h"
 #include "quarryDeal/view/hud/HeartState.h"
 #include "quarryDeal/view/popups/PopupParts.h"
+#include "quarryDeal/view/popups/ShopPopup.h"
 
 namespace quarryDeal::view::hud {
 
@@ -94,7 +94,7 @@ std::shared_ptr<DisplayObjectContainer> TopHudView::rootPart(const std::string& 
 
 void TopHudView::createView() {
     if (_tree) return;
-    _tree = std::dynamic_pointer_cast<DisplayObjectContainer>(utils::LayoutTool::prepareLayoutByName(LAYOUT));
+    _tree = std::dynamic_pointer_cast<DisplayObjectContainer>(view::LayoutTool::prepareLayoutByName(LAYOUT));
     if (!_tree) {
         platform::Log::error(CHANNEL, "the top bar has no layout \"" + std::string(LAYOUT) + "\"; it stays empty");
         return;
@@ -219,7 +219,7 @@ void TopHudView::buildButtons() {
     if (_addLifeButton) {
         _addLifeButton->addEventListener(
             platform::ui::UiEvents::TRIGGERED,
-            [](platform::Event&) { command::support::openShopPopup(model::Price::HEART_CURRENCY); }, _lifetime);
+            [](platform::Event&) { ShopPopup::open(model::Price::HEART_CURRENCY); }, _lifetime);
         tooltipOnHover(_addLifeButton, "hud_add_life_button", "down");
     }
 }

@@ -19,7 +19,7 @@
 #include "quarryDeal/model/MapData.h"
 #include "quarryDeal/model/MysteryChestData.h"
 #include "quarryDeal/model/Player.h"
-#include "quarryDeal/utils/LayoutTool.h"
+#include "quarryDeal/view/LayoutTool.h"
 #include "quarryDeal/view/RootClock.h"
 #include "quarryDeal/view/map/MapNavigation.h"
 
@@ -175,7 +175,7 @@ void MapView::createView() {
         image->setTouchable(false);
         addChild(image);
     }
-    _book = std::dynamic_pointer_cast<DisplayObjectContainer>(utils::LayoutTool::prepareLayoutByName(SceneNames::MAP_SCENE));
+    _book = std::dynamic_pointer_cast<DisplayObjectContainer>(view::LayoutTool::prepareLayoutByName(SceneNames::MAP_SCENE));
     if (!_book) {
         platform::Log::error(LOG, "the book's layout \"mapScene\" is not loaded");
         _book = std::make_shared<platform::display::Sprite>();
@@ -291,7 +291,7 @@ std::shared_ptr<model::Player> MapView::prepareCountryMap(const std::shared_ptr<
     }
 
     _page = std::dynamic_pointer_cast<DisplayObjectContainer>(
-        utils::LayoutTool::prepareLayoutByName(area->countryName() + SceneNames::MAP));
+        view::LayoutTool::prepareLayoutByName(area->countryName() + SceneNames::MAP));
     if (!_page) {
         platform::Log::error(LOG, "the page \"" + area->countryName() + "Map\" is not loaded");
         _page = std::make_shared<platform::display::Sprite>();

@@ -20,15 +20,15 @@
 #include "quarryDeal/model/Card.h"
 #include "quarryDeal/model/ShopItemDescription.h"
 #include "quarryDeal/model/SpecialTypes.h"
-#include "quarryDeal/utils/LayoutTool.h"
+#include "quarryDeal/view/AssetPictures.h"
 #include "quarryDeal/view/ButtonCallout.h"
 #include "quarryDeal/view/CalloutFactory.h"
+#include "quarryDeal/view/LayoutTool.h"
+#include "quarryDeal/view/minigame/BoardClock.h"
 #include "quarryDeal/view/minigame/BoardEffects.h"
 #include "quarryDeal/view/minigame/BoardList.h"
 #include "quarryDeal/view/minigame/FinishGameAnimation.h"
 #include "quarryDeal/view/minigame/SpawningCardsAnimation.h"
-#include "quarryDeal/view/minigame/BoardClock.h"
-#include "quarryDeal/view/AssetPictures.h"
 
 namespace quarryDeal::view {
 
@@ -138,7 +138,7 @@ ButtonPtr MinigameView::makeButton(const DisplayObjectPtr& normal, const Display
 void MinigameView::createView() {
     if (_scene) return;
     _scene = std::dynamic_pointer_cast<DisplayObjectContainer>(
-        utils::LayoutTool::prepareLayoutByName(config::SceneNames::MINIGAME_SCENE));
+        view::LayoutTool::prepareLayoutByName(config::SceneNames::MINIGAME_SCENE));
     if (!_scene) {
         platform::Log::error(LOG, "the layout \"minigameScene\" is missing; the board shows without it");
         _scene = std::make_shared<Sprite>();

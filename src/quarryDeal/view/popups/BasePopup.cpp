@@ -12,7 +12,7 @@
 #include "quarryDeal/config/FontNames.h"
 #include "quarryDeal/event/GameEventDispatcher.h"
 #include "quarryDeal/manager/LanguageManager.h"
-#include "quarryDeal/utils/LayoutTool.h"
+#include "quarryDeal/view/LayoutTool.h"
 #include "quarryDeal/view/RootClock.h"
 #include "quarryDeal/view/Theme.h"
 
@@ -55,7 +55,7 @@ DisplayObjectPtr BasePopup::contentChild(const std::string& name) const {
 // ---------------------------------------------------------------- building
 
 bool BasePopup::createPopup(const std::string& layoutName) {
-    auto built = utils::LayoutTool::prepareLayoutByName(layoutName);
+    auto built = view::LayoutTool::prepareLayoutByName(layoutName);
     auto container = std::dynamic_pointer_cast<DisplayObjectContainer>(built);
     if (!container) {
         // A layout that is not loaded is reported by the builder.
@@ -175,6 +175,12 @@ void BasePopup::show() {
     } else {
         _slide = clock->delayedCall([this] { onSlideEnded(true); }, SHOW_DURATION, _lifetime);
     }
+}
+
+void BasePopup::dismiss() {
+    if (isEnding() || isHiding() || isCleaned()) return;
+    if (platform::ui::PopUpManager::isPopUp(this)) platform::ui::PopUpManager::removePopUp(shared_from_this());
+    else hide();
 }
 
 void BasePopup::hide() {

@@ -37,14 +37,15 @@
 #include "platform/core/Value.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/PopUpManager.h"
+#include "quarryDeal/interfaces/IPopups.h"
 #include "quarryDeal/view/BaseView.h"
 
 namespace quarryDeal::view {
 
-class BasePopup : public BaseView, public platform::ui::IPopupContent {
+class BasePopup : public BaseView, public platform::ui::IPopupContent, public interfaces::IPopup {
 public:
     static constexpr const char* POPUP_HIDDEN = "popupHidden";
-    static constexpr const char* POPUP_SHOWN = "popupShown";
+    static constexpr const char* POPUP_SHOWN = interfaces::IPopup::POPUP_SHOWN;
     static constexpr const char* OK = "ok";
     static constexpr const char* CLOSE = "close";
     // The bus event after which every open popup takes its place again.
@@ -107,6 +108,10 @@ public:
     // The disposal follows on a later turn of the main loop.
     void clean() override;
     void dispose() override;
+
+    // ---- interfaces::IPopup
+    platform::EventDispatcher& events() override { return *this; }
+    void dismiss() override;
 
     // ---- state
     // The exit code (a text) or null.

@@ -40,7 +40,7 @@ public:
     // Bus event asking start-up to begin the session again; data {label}.
     static constexpr const char* GAME_REFRESH_REQUESTED = "gameRefreshRequested";
     // The data field of a callable run instead of that event.
-    static constexpr const char* ON_REFRESH = "onRefresh";
+    static constexpr const char* ON_REFRESH = interfaces::IPopups::ERROR_ON_REFRESH;
     // The data field of the OK button's label key.
     static constexpr const char* BUTTON_LABEL = "button";
 

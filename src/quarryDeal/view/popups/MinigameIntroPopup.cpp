@@ -9,6 +9,7 @@
 #include "quarryDeal/config/FontNames.h"
 #include "quarryDeal/config/GlobalConfig.h"
 #include "quarryDeal/config/LayerNames.h"
+#include "quarryDeal/config/ParseHelper.h"
 #include "quarryDeal/config/PopupNames.h"
 #include "quarryDeal/event/GameEventDispatcher.h"
 #include "quarryDeal/manager/FacebookManager.h"
@@ -20,7 +21,6 @@
 #include "quarryDeal/model/Price.h"
 #include "quarryDeal/model/ShopDataProvider.h"
 #include "quarryDeal/model/ShopItemDescription.h"
-#include "quarryDeal/utils/ParseHelper.h"
 #include "quarryDeal/view/ButtonCallout.h"
 #include "quarryDeal/view/CalloutFactory.h"
 #include "quarryDeal/view/Theme.h"
@@ -124,7 +124,7 @@ void MinigameIntroPopup::makeStars() {
                         FontNames::BUTTONS_POPUPS_OUTLINE_PURPLE);
         const bool time = objective->name() == ObjectiveNames::OBJECTIVE_FINISH_IN_TIME;
         if (time) _hasTime = true;
-        const std::string target = time ? utils::ParseHelper::secondsToTime(objective->targetProgress() / 1000)
+        const std::string target = time ? config::ParseHelper::secondsToTime(objective->targetProgress() / 1000)
                                         : std::to_string(static_cast<long long>(objective->targetProgress()));
         parts::fillText(group.get(), "objective", target, FontNames::BUTTONS_POPUPS_OUTLINE_BIG_DIGITS);
     }

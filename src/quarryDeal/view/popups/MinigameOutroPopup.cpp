@@ -8,8 +8,8 @@
 #include "quarryDeal/config/FontNames.h"
 #include "quarryDeal/config/GameSettings.h"
 #include "quarryDeal/config/GlobalConfig.h"
+#include "quarryDeal/config/ParseHelper.h"
 #include "quarryDeal/config/SceneNames.h"
-#include "quarryDeal/controller/MinigameController.h"
 #include "quarryDeal/event/GameEventDispatcher.h"
 #include "quarryDeal/manager/FacebookManager.h"
 #include "quarryDeal/manager/JugglerManager.h"
@@ -20,7 +20,6 @@
 #include "quarryDeal/model/MapData.h"
 #include "quarryDeal/model/ObjectiveNames.h"
 #include "quarryDeal/model/Player.h"
-#include "quarryDeal/utils/ParseHelper.h"
 #include "quarryDeal/view/RootClock.h"
 #include "quarryDeal/view/Theme.h"
 #include "quarryDeal/view/minigame/BoardEffects.h"
@@ -98,7 +97,7 @@ void MinigameOutroPopup::fillObjectives() {
                         FontNames::BUTTONS_POPUPS_OUTLINE_PURPLE);
         const bool time = objective->name() == ObjectiveNames::OBJECTIVE_FINISH_IN_TIME;
         const std::string value =
-            time ? utils::ParseHelper::secondsToTime((objective->targetProgress() - objective->currentProgress()) / 1000)
+            time ? config::ParseHelper::secondsToTime((objective->targetProgress() - objective->currentProgress()) / 1000)
                  : whole(objective->currentProgress());
         parts::fillText(group.get(), "objectiveValue", value, FontNames::BUTTONS_POPUPS_OUTLINE);
     }
@@ -171,7 +170,7 @@ void MinigameOutroPopup::onOkButtonHandler() {
         onCloseButtonHandler();
         return;
     }
-    if (controller::MinigameController::SHARE_BEST_SCORE) facebook.publishOpenGraph("got", "best_score");
+    if (model::MinigameResult::shareBestScore) facebook.publishOpenGraph("got", "best_score");
     else facebook.publishOpenGraph("completed", "level", _result->globalLevelNumber);
     BasePopup::onOkButtonHandler();
 }
@@ -234,7 +233,7 @@ void MinigameOutroPopup::lightStar(int slot, int k) {
     const std::string sound = std::to_string(k + 1) + STAR_SOUND_SUFFIX;
     grow->onStart([sound] {
         platform::sound::SoundManager::instance()
-            .group(controller::MinigameController::SOUNDS_GROUP)
+            .group(SOUNDS_GROUP)
             .group(config::SceneNames::MINIGAME)
             .play(sound);
     }, _sequence);

@@ -35,6 +35,8 @@ public:
     static constexpr const char* HEADER_KEY = "well_done_poptop";
     static constexpr const char* LAYOUT = "minigameOutroPopup";
     static constexpr const char* UPDATE_SOFT_CURRENCY = "UPDATE_SOFT_CURRENCY";
+    // The star sounds play in the level's sound group, "sounds"/"Minigame".
+    static constexpr const char* SOUNDS_GROUP = "sounds";
     static constexpr const char* STAR_SOUND_SUFFIX = "_StarResult_02";
     static constexpr double STAR_DURATION = 1.0;  // seconds, also the spacing of the steps
     // The sparkles of a star lighting up, on the "minigame" clock.

@@ -2,9 +2,9 @@
 // the popup layers.
 //
 // Every name of PopupNames has a maker, in the table of PopupFactory.cpp
-// (or registered with registerPopup). A name whose popup class does not
-// exist yet gets a StandInPopup, which shows the popup's layout and ends
-// with "close". The advertisement popup is not made in the release build.
+// (or registered with registerPopup). A name that has no popup class of
+// its own gets a StandInPopup, which shows the popup's layout and ends with
+// "close". The advertisement popup is not made in the release build.
 #pragma once
 
 #include <functional>

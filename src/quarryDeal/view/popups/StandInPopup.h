@@ -1,5 +1,5 @@
-// The least popup for a name whose own popup class belongs to a later part
-// of the game: it shows the popup's layout (texts as the layout has them)
+// The least popup for a name that has no popup class of its own: it shows
+// the popup's layout (texts as the layout has them)
 // and ends with "close" from its OK as well as from its close button, so
 // that every popup name can be opened and closed.
 #pragma once

@@ -3,11 +3,12 @@
 #include "platform/core/Log.h"
 #include "quarryDeal/config/Language.h"
 #include "quarryDeal/config/SceneNames.h"
-#include "quarryDeal/controller/MinigameController.h"
 #include "quarryDeal/event/EventNames.h"
 #include "quarryDeal/event/GameEventDispatcher.h"
+#include "quarryDeal/interfaces/ITutorial.h"
 #include "quarryDeal/manager/LanguageManager.h"
 #include "quarryDeal/manager/MainAssetManager.h"
+#include "quarryDeal/model/LevelDefinition.h"
 #include "quarryDeal/model/TutorialStep1CardProvider.h"
 
 namespace quarryDeal::view {
@@ -18,7 +19,7 @@ const char* const LOG = "tutorial";
 constexpr double GUIDE_LIFT = 150;
 }  // namespace
 
-void putInFixedDeal(controller::MinigameController& level) {
+void putInFixedDeal(interfaces::ITutorialLevel& level) {
     const platform::Value deals =
         manager::MainAssetManager::instance().getJson("tutorialCardsDefinition", config::SceneNames::COMMON);
     const auto& definition = level.levelDefinition();
@@ -31,7 +32,7 @@ void putInFixedDeal(controller::MinigameController& level) {
     level.setCardProvider(std::make_shared<model::TutorialStep1CardProvider>(deal));
 }
 
-FirstLevelStep::FirstLevelStep(controller::MinigameController& level, const std::string& textKey,
+FirstLevelStep::FirstLevelStep(interfaces::ITutorialLevel& level, const std::string& textKey,
                                double firstHintDelay, bool boardFree, int endAtRun)
     : TutorialStep(level) {
     constructInfoCook(manager::LanguageManager::byKey(textKey), 280, 100, 18);
@@ -60,14 +61,14 @@ FirstLevelStep::FirstLevelStep(controller::MinigameController& level, const std:
 
 void FirstLevelStep::showHint(double, double, const std::string&) { showCardHint(); }
 
-FirstLevelIntroStep::FirstLevelIntroStep(controller::MinigameController& level)
+FirstLevelIntroStep::FirstLevelIntroStep(interfaces::ITutorialLevel& level)
     : FirstLevelStep((putInFixedDeal(level), level), config::Language::FIRST_LEVEL_TUTORIAL_INTRO, FIRST_HINT_DELAY_S,
                      true, END_AT_RUN) {}
 
-FirstLevelDeckStep::FirstLevelDeckStep(controller::MinigameController& level)
+FirstLevelDeckStep::FirstLevelDeckStep(interfaces::ITutorialLevel& level)
     : FirstLevelStep(level, config::Language::FIRST_LEVEL_TUTORIAL_DECK, FIRST_HINT_DELAY_S, false, END_AT_RUN) {}
 
-FirstLevelEndStep::FirstLevelEndStep(controller::MinigameController& level)
+FirstLevelEndStep::FirstLevelEndStep(interfaces::ITutorialLevel& level)
     : FirstLevelStep(level, config::Language::FIRST_LEVEL_TUTORIAL_END, FIRST_HINT_DELAY_S, true, -1) {}
 
 }  // namespace quarryDeal::view

@@ -22,7 +22,7 @@ public:
 
 protected:
     // `endAtRun`: the run of cards ("update" + "combo") that ends the step; negative: none.
-    FirstLevelStep(controller::MinigameController& level, const std::string& textKey, double firstHintDelay,
+    FirstLevelStep(interfaces::ITutorialLevel& level, const std::string& textKey, double firstHintDelay,
                    bool boardFree, int endAtRun);
 };
 
@@ -30,25 +30,25 @@ class FirstLevelIntroStep : public FirstLevelStep {
 public:
     static constexpr double FIRST_HINT_DELAY_S = 3.0;
     static constexpr int END_AT_RUN = 6;
-    explicit FirstLevelIntroStep(controller::MinigameController& level);
+    explicit FirstLevelIntroStep(interfaces::ITutorialLevel& level);
 };
 
 class FirstLevelDeckStep : public FirstLevelStep {
 public:
     static constexpr double FIRST_HINT_DELAY_S = 0.3;
     static constexpr int END_AT_RUN = 0;
-    explicit FirstLevelDeckStep(controller::MinigameController& level);
+    explicit FirstLevelDeckStep(interfaces::ITutorialLevel& level);
 };
 
 class FirstLevelEndStep : public FirstLevelStep {
 public:
     static constexpr double FIRST_HINT_DELAY_S = 3.0;
-    explicit FirstLevelEndStep(controller::MinigameController& level);
+    explicit FirstLevelEndStep(interfaces::ITutorialLevel& level);
 };
 
 // Puts the level's fixed deal ("tutorialCardsDefinition" of the "common"
 // group, keyed by area + "_" + level name) into the rules' card source, when
 // the file has one for the level. Used by the intro steps of levels 1 and 2.
-void putInFixedDeal(controller::MinigameController& level);
+void putInFixedDeal(interfaces::ITutorialLevel& level);
 
 }  // namespace quarryDeal::view

@@ -63,7 +63,7 @@ Element turned(Element e, double degrees) {
 
 }  // namespace
 
-ObstacleLevelStep::ObstacleLevelStep(controller::MinigameController& level, const Layout& layout,
+ObstacleLevelStep::ObstacleLevelStep(interfaces::ITutorialLevel& level, const Layout& layout,
                                      const std::vector<Element>& example)
     : TutorialStep(level), _layout(layout) {
     showFade();
@@ -161,7 +161,7 @@ void ObstacleLevelStep::clean() {
 
 // ------------------------------------------------------------ the three explanations
 
-FireCardLevelStep::FireCardLevelStep(controller::MinigameController& level)
+FireCardLevelStep::FireCardLevelStep(interfaces::ITutorialLevel& level)
     : ObstacleLevelStep(level,
                         {config::Language::FIRE_OBSTACLE_TUTORIAL_DESCRIPTION, 530, 400, false, 572, 325, 490, 240, 445,
                          70, 200, false},
@@ -178,7 +178,7 @@ FireCardLevelStep::FireCardLevelStep(controller::MinigameController& level)
                             card("7", "HEART", 310, 0),
                         }) {}
 
-SpongeLevelStep::SpongeLevelStep(controller::MinigameController& level)
+SpongeLevelStep::SpongeLevelStep(interfaces::ITutorialLevel& level)
     : ObstacleLevelStep(level,
                         {config::Language::SPONGE_OBSTACLE_TUTORIAL_DESCRIPTION, 530, 350, false, 522, 325, 490, 190,
                          420, 70, 200, true},
@@ -203,7 +203,7 @@ SpongeLevelStep::SpongeLevelStep(controller::MinigameController& level)
                             };
                         }()) {}
 
-RibbonLevelStep::RibbonLevelStep(controller::MinigameController& level)
+RibbonLevelStep::RibbonLevelStep(interfaces::ITutorialLevel& level)
     : ObstacleLevelStep(level,
                         {config::Language::RIBBON_OBSTACLE_TUTORIAL_DESCRIPTION, 570, 450, true, 622, 335, 530, 280,
                          480, 50, 200, true},

@@ -59,7 +59,7 @@ public:
     bool stopsMinigameClock() const { return _layout.stopsMinigameClock; }
 
 protected:
-    ObstacleLevelStep(controller::MinigameController& level, const Layout& layout, const std::vector<Element>& example);
+    ObstacleLevelStep(interfaces::ITutorialLevel& level, const Layout& layout, const std::vector<Element>& example);
 
 private:
     void buildExample(const std::vector<Element>& elements);
@@ -72,17 +72,17 @@ private:
 
 class FireCardLevelStep : public ObstacleLevelStep {
 public:
-    explicit FireCardLevelStep(controller::MinigameController& level);
+    explicit FireCardLevelStep(interfaces::ITutorialLevel& level);
 };
 
 class SpongeLevelStep : public ObstacleLevelStep {
 public:
-    explicit SpongeLevelStep(controller::MinigameController& level);
+    explicit SpongeLevelStep(interfaces::ITutorialLevel& level);
 };
 
 class RibbonLevelStep : public ObstacleLevelStep {
 public:
-    explicit RibbonLevelStep(controller::MinigameController& level);
+    explicit RibbonLevelStep(interfaces::ITutorialLevel& level);
 };
 
 }  // namespace quarryDeal::view

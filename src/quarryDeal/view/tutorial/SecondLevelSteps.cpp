@@ -5,10 +5,10 @@
 #include "platform/ui/UiEvents.h"
 #include "quarryDeal/config/FontNames.h"
 #include "quarryDeal/config/Language.h"
-#include "quarryDeal/controller/MinigameController.h"
 #include "quarryDeal/event/EventNames.h"
 #include "quarryDeal/event/GameEventDispatcher.h"
 #include "quarryDeal/interfaces/IMinigameView.h"
+#include "quarryDeal/interfaces/ITutorial.h"
 #include "quarryDeal/manager/LanguageManager.h"
 #include "quarryDeal/view/Theme.h"
 #include "quarryDeal/view/tutorial/FirstLevelSteps.h"
@@ -29,7 +29,7 @@ void buildLiftedGuide(TutorialStep& step, const std::string& textKey) {
 
 // ------------------------------------------------------------ intro
 
-SecondLevelIntroStep::SecondLevelIntroStep(controller::MinigameController& level) : TutorialStep(level) {
+SecondLevelIntroStep::SecondLevelIntroStep(interfaces::ITutorialLevel& level) : TutorialStep(level) {
     putInFixedDeal(level);
     buildLiftedGuide(*this, config::Language::SECOND_LEVEL_TUTORIAL_INTRO);
     constructHintCat();
@@ -47,7 +47,7 @@ void SecondLevelIntroStep::showHint(double, double, const std::string&) {
 
 // ------------------------------------------------------------ the joker
 
-SecondLevelJockerStep::SecondLevelJockerStep(controller::MinigameController& level) : TutorialStep(level) {
+SecondLevelJockerStep::SecondLevelJockerStep(interfaces::ITutorialLevel& level) : TutorialStep(level) {
     buildLiftedGuide(*this, config::Language::SECOND_LEVEL_TUTORIAL_JOCKER);
     blockBoosters();
     blockDeck();
@@ -62,7 +62,7 @@ SecondLevelJockerStep::SecondLevelJockerStep(controller::MinigameController& lev
 
 // ------------------------------------------------------------ the boosters
 
-SecondLevelBoosterStep::SecondLevelBoosterStep(controller::MinigameController& level) : TutorialStep(level) {
+SecondLevelBoosterStep::SecondLevelBoosterStep(interfaces::ITutorialLevel& level) : TutorialStep(level) {
     const double cloudWidth = scaled(280);
     constructInfoCook(manager::LanguageManager::byKey(config::Language::SECOND_LEVEL_TUTORIAL_BOOSTER), cloudWidth,
                       100, 18);

@@ -24,14 +24,14 @@ public:
     // Above the joker slot, pointing down at it (design units).
     static constexpr double HINT_X = 540;
     static constexpr double HINT_Y = 400;
-    explicit SecondLevelIntroStep(controller::MinigameController& level);
+    explicit SecondLevelIntroStep(interfaces::ITutorialLevel& level);
     void showHint(double x, double y, const std::string& direction) override;
 };
 
 class SecondLevelJockerStep : public TutorialStep {
 public:
     static constexpr int END_AT_RUN = 1;
-    explicit SecondLevelJockerStep(controller::MinigameController& level);
+    explicit SecondLevelJockerStep(interfaces::ITutorialLevel& level);
 };
 
 class SecondLevelBoosterStep : public TutorialStep {
@@ -40,7 +40,7 @@ public:
     static constexpr std::uint32_t GOOD_LUCK_COLOR = 0xC38274;
     static constexpr std::array<const char*, 4> BOOSTER_PICTURES = {"boost_PAN", "boost_HAMMER", "boost_DROP",
                                                                      "boost_BROOM"};
-    explicit SecondLevelBoosterStep(controller::MinigameController& level);
+    explicit SecondLevelBoosterStep(interfaces::ITutorialLevel& level);
     void clean() override;
 
     const platform::ui::ButtonPtr& okButton() const { return _okButton; }

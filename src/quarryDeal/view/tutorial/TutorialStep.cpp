@@ -9,12 +9,13 @@
 #include "quarryDeal/config/GlobalConfig.h"
 #include "quarryDeal/config/LayerNames.h"
 #include "quarryDeal/config/SceneNames.h"
-#include "quarryDeal/controller/MinigameController.h"
 #include "quarryDeal/event/EventNames.h"
 #include "quarryDeal/event/GameEventDispatcher.h"
+#include "quarryDeal/interfaces/ITutorial.h"
 #include "quarryDeal/manager/JugglerManager.h"
 #include "quarryDeal/manager/MainAssetManager.h"
 #include "quarryDeal/manager/TutorialManager.h"
+#include "quarryDeal/model/LevelDefinition.h"
 
 namespace quarryDeal::view {
 
@@ -100,7 +101,7 @@ std::shared_ptr<Image> TutorialStep::picture(const std::string& textureName) {
 
 // ------------------------------------------------------------ construction
 
-TutorialStep::TutorialStep(controller::MinigameController& level) : _level(level) {
+TutorialStep::TutorialStep(interfaces::ITutorialLevel& level) : _level(level) {
     for (const auto& rect : BOOSTER_MASKS) _boosterMasks.push_back(makeMask(rect));
     _deckMask = makeMask(DECK_MASK);
     _jockerMask = makeMask(JOCKER_MASK);
@@ -133,7 +134,7 @@ void TutorialStep::placeBoosterMasks() {
     for (int i = 0; i < HUD_BOOSTER_SLOTS; ++i) {
         const auto slot = hudBoosterSlot(i);
         if (static_cast<std::size_t>(i) >= _boosterMasks.size()) {
-            // The top bar has more slots than the masks of the stand-in places.
+            // The top bar has more slots than BOOSTER_MASKS has places.
             if (!slot) continue;
             auto extra = makeMask({0, 0, 0, 0});
             addChildAt(extra, getChildIndex(_boosterMasks.back().get()) + 1);

@@ -33,15 +33,12 @@
 #include "platform/display/Quad.h"
 #include "platform/display/TextField.h"
 #include "platform/ui/Scale9Image.h"
+#include "quarryDeal/interfaces/ITutorial.h"
 #include "quarryDeal/view/BaseView.h"
-
-namespace quarryDeal::controller {
-class MinigameController;
-}
 
 namespace quarryDeal::view {
 
-class TutorialStep : public BaseView {
+class TutorialStep : public BaseView, public interfaces::ITutorialStep {
 public:
     // Directions of the hint's arrow.
     static constexpr const char* TOP = "top";
@@ -84,7 +81,7 @@ public:
     static constexpr MaskRect JOCKER_MASK = {492, 475, 76, 125};
     static constexpr MaskRect BOARD_MASK = {0, 60, 800, 420};
 
-    explicit TutorialStep(controller::MinigameController& level);
+    explicit TutorialStep(interfaces::ITutorialLevel& level);
     ~TutorialStep() override;
 
     // ---- the parts a step kind builds
@@ -122,6 +119,12 @@ public:
     // Re-places the step and its booster masks for the current stage.
     void reorganizeAssets() override;
 
+    // ---- interfaces::ITutorialStep
+    std::shared_ptr<platform::display::DisplayObject> stepObject() override { return shared_from_this(); }
+    void closeStep() override { clean(); }
+    void disposeStep() override { dispose(); }
+    void layOutAgain() override { reorganizeAssets(); }
+
     // ---- state, for the sequencer and tests
     bool isCleaned() const { return _cleaned; }
     bool hintPending() const { return _pendingHint && !_pendingHint->isFinished(); }
@@ -149,7 +152,7 @@ public:
     static std::shared_ptr<platform::display::Image> picture(const std::string& textureName);
 
 protected:
-    controller::MinigameController& level() const { return _level; }
+    interfaces::ITutorialLevel& level() const { return _level; }
     // Asks the sequencer to close this step and open the next of its queue.
     void advanceTutorial();
     // The step kinds' hint: the card the rules would play next, or the deck.
@@ -165,7 +168,7 @@ private:
     static void block(const std::shared_ptr<platform::display::Quad>& mask);
     void stopBounce();
 
-    controller::MinigameController& _level;
+    interfaces::ITutorialLevel& _level;
     bool _cleaned = false;
     std::vector<std::shared_ptr<platform::display::Quad>> _boosterMasks;
     std::shared_ptr<platform::display::Quad> _deckMask, _jockerMask, _boardCardsMask, _fade;

@@ -1,4 +1,4 @@
-#include "quarryDeal/utils/LayoutTool.h"
+#include "quarryDeal/view/LayoutTool.h"
 
 #include <array>
 #include <cmath>
@@ -10,12 +10,13 @@
 #include "platform/ui/LayoutGroup.h"
 #include "platform/ui/Layouts.h"
 #include "quarryDeal/config/GlobalConfig.h"
+#include "quarryDeal/config/ParseHelper.h"
 #include "quarryDeal/manager/MainAssetManager.h"
-#include "quarryDeal/utils/ParseHelper.h"
 #include "quarryDeal/utils/Scale9ToolImage.h"
 
-namespace quarryDeal::utils {
+namespace quarryDeal::view {
 
+using config::ParseHelper;
 using platform::Log;
 using platform::Value;
 using platform::display::DisplayObject;
@@ -24,6 +25,7 @@ using platform::display::DisplayObjectPtr;
 using platform::ui::AnchorEdge;
 using platform::ui::AnchorLayoutData;
 using platform::ui::LayoutItem;
+using utils::Scale9ToolImage;
 
 std::map<const DisplayObject*, Value> LayoutTool::_parsedDataDictionary;
 
@@ -359,4 +361,4 @@ bool LayoutTool::replaceLayoutedObject(const DisplayObjectPtr& placeholder, cons
     return true;
 }
 
-}  // namespace quarryDeal::utils
+}  // namespace quarryDeal::view

@@ -1,4 +1,4 @@
-#include "quarryDeal/manager/QueuePopupManager.h"
+#include "quarryDeal/view/popups/QueuePopupManager.h"
 
 #include <algorithm>
 
@@ -10,7 +10,7 @@
 #include "quarryDeal/view/GameView.h"
 #include "quarryDeal/view/popups/BasePopup.h"
 
-namespace quarryDeal::manager {
+namespace quarryDeal::view {
 
 using platform::display::DisplayObject;
 using platform::display::DisplayObjectPtr;
@@ -131,4 +131,4 @@ void QueuePopupManager::showNext() {
     }
 }
 
-}  // namespace quarryDeal::manager
+}  // namespace quarryDeal::view

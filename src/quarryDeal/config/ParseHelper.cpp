@@ -1,11 +1,11 @@
-#include "quarryDeal/utils/ParseHelper.h"
+#include "quarryDeal/config/ParseHelper.h"
 
 #include <cmath>
 #include <cstdint>
 
 #include "platform/core/Log.h"
 
-namespace quarryDeal::utils {
+namespace quarryDeal::config {
 
 platform::Value ParseHelper::parse(const platform::Value& object, std::string_view key,
                                    const platform::Value& fallback) {
@@ -90,4 +90,4 @@ std::string ParseHelper::autoSecondsToTime(double seconds, const std::string& se
 
 double ParseHelper::autoSecondsToDays(double seconds) { return seconds / 86400.0; }
 
-}  // namespace quarryDeal::utils
+}  // namespace quarryDeal::config

@@ -1,17 +1,15 @@
-#include "quarryDeal/utils/RequestTimer.h"
+#include "quarryDeal/model/RequestTimer.h"
 
 #include "platform/core/Log.h"
-#include "quarryDeal/manager/JugglerManager.h"
 
-namespace quarryDeal::utils {
+namespace quarryDeal::model {
 
 RequestTimer::~RequestTimer() { stop(); }
 
 bool RequestTimer::start(std::shared_ptr<platform::anim::Juggler> clock) {
     if (_call) return true;
-    if (!clock) clock = manager::JugglerManager::instance().root();
     if (!clock) {
-        platform::Log::info("utils", "request timer: no root clock yet; not started");
+        platform::Log::info("utils", "request timer: no clock yet; not started");
         return false;
     }
     _clock = clock;
@@ -31,4 +29,4 @@ void RequestTimer::stop() {
     _lifetime.reset();
 }
 
-}  // namespace quarryDeal::utils
+}  // namespace quarryDeal::model

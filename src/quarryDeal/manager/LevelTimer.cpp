@@ -1,4 +1,4 @@
-#include "quarryDeal/utils/LevelTimer.h"
+#include "quarryDeal/manager/LevelTimer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,7 +10,7 @@
 #include "quarryDeal/manager/JugglerManager.h"
 #include "quarryDeal/model/LevelDataFields.h"
 
-namespace quarryDeal::utils {
+namespace quarryDeal::manager {
 
 using platform::Value;
 
@@ -76,4 +76,4 @@ void LevelTimer::sample() {
                       Value::object({{"currentProgress", _elapsedTime}, {"targetProgress", _finishTime}}));
 }
 
-}  // namespace quarryDeal::utils
+}  // namespace quarryDeal::manager

@@ -23,7 +23,7 @@
 #include "platform/display/Quad.h"
 #include "platform/ui/LayoutData.h"
 
-namespace quarryDeal::utils {
+namespace quarryDeal::view {
 
 // What a layout shows for a texture that is not loaded.
 class MissingTexturePlaceholder : public platform::display::Quad, public platform::ui::LayoutItem {
@@ -72,4 +72,4 @@ private:
     static std::map<const platform::display::DisplayObject*, platform::Value> _parsedDataDictionary;
 };
 
-}  // namespace quarryDeal::utils
+}  // namespace quarryDeal::view

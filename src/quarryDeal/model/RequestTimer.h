@@ -9,7 +9,7 @@
 #include "platform/anim/Juggler.h"
 #include "platform/core/Lifetime.h"
 
-namespace quarryDeal::utils {
+namespace quarryDeal::model {
 
 class RequestTimer {
 public:
@@ -25,9 +25,9 @@ public:
     double timeStamp() const { return _timeStamp; }
     void setTimeStamp(double seconds) { _timeStamp = seconds; }
 
-    // Starts ticking on `clock` (the root clock when none is given); a
-    // running timer keeps running. False when there is no clock to run on.
-    bool start(std::shared_ptr<platform::anim::Juggler> clock = nullptr);
+    // Starts ticking on `clock` (start-up gives the root clock); a running
+    // timer keeps running. False when there is no clock to run on.
+    bool start(std::shared_ptr<platform::anim::Juggler> clock);
     void stop();
     bool running() const { return _call != nullptr; }
     std::int64_t currentCount() const { return _currentCount; }
@@ -40,4 +40,4 @@ private:
     platform::Lifetime _lifetime;
 };
 
-}  // namespace quarryDeal::utils
+}  // namespace quarryDeal::model

@@ -13,7 +13,7 @@
 #include "platform/core/Lifetime.h"
 #include "platform/events/EventDispatcher.h"
 
-namespace quarryDeal::utils {
+namespace quarryDeal::manager {
 
 class LevelTimer : public platform::EventDispatcher {
 public:
@@ -54,4 +54,4 @@ private:
     platform::Lifetime _busLifetime;
 };
 
-}  // namespace quarryDeal::utils
+}  // namespace quarryDeal::manager

@@ -23,10 +23,8 @@
 #include "platform/ui/PopUpManager.h"
 
 namespace quarryDeal::view {
-class GameView;
-}
 
-namespace quarryDeal::manager {
+class GameView;
 
 class QueuePopupManager : public platform::ui::LayerPopUpManager {
 public:
@@ -69,4 +67,4 @@ private:
     std::deque<platform::display::DisplayObjectPtr> _queue;
 };
 
-}  // namespace quarryDeal::manager
+}  // namespace quarryDeal::view
