@@ -32,19 +32,27 @@ TEST_F(Factory, EveryNameIsMadeShownAndEnded) {
         if (name == PopupNames::MAINTENANCE_POPUP) continue;  // it stops every clock: its own test
         auto popup = make(name);
         ASSERT_NE(popup, nullptr) << name;
-        EXPECT_EQ(popup->content() == nullptr, name == PopupNames::SHARE_CONFIRMATION) << name;
+        EXPECT_NE(popup->content(), nullptr) << name;
         HiddenLog hidden;
         hidden.watch(*popup, clock);
         add(popup);
         advance(BasePopup::SHOW_DURATION + ScreensTest::STEP);
         popup->autoOKClick();
         advance(BasePopup::HIDE_DURATION + ScreensTest::STEP);
+        // Their OK (allow, share) leaves them open; close ends them.
+        const bool okStaysOpen = name == PopupNames::FRIENDS_PERM_POPUP || name == PopupNames::BONUS_POPUP ||
+                                 name == PopupNames::SHARE_CONFIRMATION;
+        if (okStaysOpen) {
+            EXPECT_TRUE(hidden.entries.empty()) << name;
+            popup->autoCloseClick();
+            advance(BasePopup::HIDE_DURATION + ScreensTest::STEP);
+        }
         ASSERT_EQ(hidden.entries.size(), 1u) << name;
         if (std::dynamic_pointer_cast<quarryDeal::view::StandInPopup>(popup))
             EXPECT_EQ(hidden.entries[0].exit, Value("close")) << name << ": a stand-in ends with close";
         else if (name == PopupNames::MINIGAME_INTRO_POPUP)
             EXPECT_TRUE(hidden.entries[0].exit.isNull()) << name << ": PLAY without lives leaves without an exit code";
-        else if (name == PopupNames::COMPLETED_POPUP)
+        else if (name == PopupNames::COMPLETED_POPUP || okStaysOpen)
             EXPECT_EQ(hidden.entries[0].exit, Value("close")) << name << ": share without Facebook closes";
         else
             EXPECT_EQ(hidden.entries[0].exit, Value("ok")) << name;
@@ -56,7 +64,7 @@ TEST_F(Factory, EveryNameIsMadeShownAndEnded) {
 TEST_F(Factory, PopupsBuildTheirOwnLayouts) {
     EXPECT_EQ(PopupFactory::layoutNameOf(PopupNames::GAME_EXIT_POPUP), "pausePopup");
     EXPECT_EQ(PopupFactory::layoutNameOf(PopupNames::INVITE_POPUP), "sendLives");
-    EXPECT_EQ(PopupFactory::layoutNameOf(PopupNames::SHARE_CONFIRMATION), "");
+    EXPECT_EQ(PopupFactory::layoutNameOf(PopupNames::SHARE_CONFIRMATION), "confirmShare");
     EXPECT_EQ(headerOf(*make(PopupNames::GAME_EXIT_POPUP)), headerOf(*make(PopupNames::MINIGAME_PAUSE_POPUP)));
     EXPECT_EQ(headerOf(*make(PopupNames::INVITE_POPUP)), headerOf(*make(PopupNames::SEND_LIVES_POPUP)));
     EXPECT_NE(headerOf(*make(PopupNames::INVITE_POPUP)), headerOf(*make(PopupNames::MINIGAME_PAUSE_POPUP)));
@@ -68,7 +76,7 @@ TEST_F(Factory, NamesThatCannotBeBuiltAreLoggedAndMakeNothing) {
     EXPECT_TRUE(log.contains("noSuchPopup"));
 
     // Without the layouts of the common group, every name that needs one is
-    // refused, without a crash; the share confirmation needs none.
+    // refused, without a crash.
     auto& assets = quarryDeal::manager::MainAssetManager::instance();
     assets.disposeAssetManagerBySceneName("common");
     struct Reload {
@@ -82,10 +90,6 @@ TEST_F(Factory, NamesThatCannotBeBuiltAreLoggedAndMakeNothing) {
     for (const auto& name : PopupFactory::popupNames()) {
         log.clear();
         auto popup = PopupFactory::instance().createPopupByName(name, Value::object());
-        if (name == PopupNames::SHARE_CONFIRMATION) {
-            EXPECT_NE(popup, nullptr);
-            continue;
-        }
         EXPECT_EQ(popup, nullptr) << name;
         EXPECT_TRUE(log.contains("cannot be built")) << name;
         // Opening it is harmless too.

@@ -7,12 +7,15 @@
 #include "quarryDeal/view/popups/CompletedPopup.h"
 #include "quarryDeal/view/popups/ErrorPopup.h"
 #include "quarryDeal/view/popups/FailPopup.h"
+#include "quarryDeal/view/popups/GiftsPopup.h"
 #include "quarryDeal/view/popups/MaintenancePopup.h"
 #include "quarryDeal/view/popups/MinigameIntroPopup.h"
 #include "quarryDeal/view/popups/MinigameOutroPopup.h"
 #include "quarryDeal/view/popups/OfferPopups.h"
 #include "quarryDeal/view/popups/PausePopup.h"
+#include "quarryDeal/view/popups/SendLivesPopup.h"
 #include "quarryDeal/view/popups/ShopPopup.h"
+#include "quarryDeal/view/popups/SocialPopups.h"
 #include "quarryDeal/view/popups/StandInPopup.h"
 #include "quarryDeal/view/popups/TransactionStatusPopup.h"
 
@@ -71,7 +74,6 @@ const std::vector<std::string>& PopupFactory::popupNames() {
 std::string PopupFactory::layoutNameOf(const std::string& popupName) {
     if (popupName == PopupNames::GAME_EXIT_POPUP) return PopupNames::MINIGAME_PAUSE_POPUP;
     if (popupName == PopupNames::INVITE_POPUP) return PopupNames::SEND_LIVES_POPUP;
-    if (popupName == PopupNames::SHARE_CONFIRMATION) return "";
     return popupName;
 }
 
@@ -91,6 +93,16 @@ PopupFactory::Maker PopupFactory::builtInMaker(const std::string& name) {
     if (name == PopupNames::BUY_CONFIRMATION) return makerOf<BuyConfirmationPopup>();
     if (name == PopupNames::MINIGAME_BUY_CARDS_POPUP) return makerOf<BuyAdditionalCardsPopup>();
     if (name == PopupNames::MINIGAME_BUY_JOCKERS_POPUP) return makerOf<BuyMoreJockersPopup>();
+    // The social popups.
+    if (name == PopupNames::GIFTS_POPUP) return makerOf<GiftsPopup>();
+    if (name == PopupNames::SEND_LIVES_POPUP) return makerOf<SendLivesPopup>();
+    if (name == PopupNames::INVITE_POPUP) return makerOf<InvitePopup_SendLivesVersion>();
+    if (name == PopupNames::FACEBOOK_CONNECT_POPUP) return makerOf<FacebookConnectPopup>();
+    if (name == PopupNames::PASSED_FRIEND_POPUP) return makerOf<PassedFriendPopup>();
+    if (name == PopupNames::LIKE_POPUP) return makerOf<LikePopup>();
+    if (name == PopupNames::FRIENDS_PERM_POPUP) return makerOf<FriendsPermissionPopup>();
+    if (name == PopupNames::BONUS_POPUP) return makerOf<BonusPopup>();
+    if (name == PopupNames::SHARE_CONFIRMATION) return makerOf<ConfirmSharePopup>();
     if (name == PopupNames::AD_POPUP) {
 #ifdef QD_RELEASE_BUILD
         return nullptr;
