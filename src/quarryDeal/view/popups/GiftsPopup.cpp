@@ -84,6 +84,8 @@ GiftAcceptSession::~GiftAcceptSession() {
 
 std::size_t GiftAcceptSession::liveSessions() { return keptSessions().size(); }
 
+void GiftAcceptSession::resetForTests() { keptSessions().clear(); }
+
 void GiftAcceptSession::listen() {
     if (_facade) _facade->addEventListener(config::SaveProgressEvents::SAVE_PROGRESS_DONE, _replyListener);
 }

@@ -51,6 +51,8 @@ public:
     bool finished() const { return _finished; }
     // Sessions kept alive after their inbox closed.
     static std::size_t liveSessions();
+    // Drops every kept session.
+    static void resetForTests();
 
 private:
     void onReply(platform::Event& event);
