@@ -66,8 +66,9 @@ TEST_F(Factory, PopupsBuildTheirOwnLayouts) {
     EXPECT_EQ(PopupFactory::layoutNameOf(PopupNames::INVITE_POPUP), "sendLives");
     EXPECT_EQ(PopupFactory::layoutNameOf(PopupNames::SHARE_CONFIRMATION), "confirmShare");
     EXPECT_EQ(headerOf(*make(PopupNames::GAME_EXIT_POPUP)), headerOf(*make(PopupNames::MINIGAME_PAUSE_POPUP)));
-    EXPECT_EQ(headerOf(*make(PopupNames::INVITE_POPUP)), headerOf(*make(PopupNames::SEND_LIVES_POPUP)));
-    EXPECT_NE(headerOf(*make(PopupNames::INVITE_POPUP)), headerOf(*make(PopupNames::MINIGAME_PAUSE_POPUP)));
+    // The invite popup is the send-lives layout under a header of its own.
+    EXPECT_NE(headerOf(*make(PopupNames::INVITE_POPUP)), headerOf(*make(PopupNames::SEND_LIVES_POPUP)));
+    EXPECT_NE(make(PopupNames::INVITE_POPUP)->contentChild("allFriendsButton"), nullptr);
 }
 
 TEST_F(Factory, NamesThatCannotBeBuiltAreLoggedAndMakeNothing) {
@@ -122,7 +123,7 @@ TEST_F(Factory, OpenPopupQueuesOnTheNamedLayerOrGoesToTheOpener) {
     ASSERT_NE(replaced, nullptr);
     EXPECT_EQ(replaced->popupName(), "gifts");
     PopupFactory::instance().registerPopup(PopupNames::GIFTS_POPUP, nullptr);
-    auto builtIn = std::dynamic_pointer_cast<quarryDeal::view::StandInPopup>(make(PopupNames::GIFTS_POPUP));
+    auto builtIn = make(PopupNames::GIFTS_POPUP);
     ASSERT_NE(builtIn, nullptr);
-    EXPECT_EQ(builtIn->popupName(), PopupNames::GIFTS_POPUP);
+    EXPECT_EQ(std::dynamic_pointer_cast<quarryDeal::view::StandInPopup>(builtIn), nullptr) << "the built-in class again";
 }

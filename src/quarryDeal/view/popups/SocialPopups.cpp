@@ -264,7 +264,6 @@ BonusPopup::BonusPopup(Value data) : BasePopup(std::move(data)) {
             text->setText(LanguageManager::byKey("dont_claim"));
             text->setHAlign(platform::display::HAlign::Center);
             text->setX(text->x() + 4);
-            text->setTouchable(false);
         }
         auto underline = std::make_shared<platform::display::Quad>(std::max(0.0, link->width() - 14), 1,
                                                                    (110u << 16) | (36u << 8) | 22u);
