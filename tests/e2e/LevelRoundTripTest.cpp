@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "MapPlates.h"
 #include "platform/core/Value.h"
 
 namespace {
@@ -133,18 +134,9 @@ TEST(MapRun, AReturningPlayerTurnsThePagesAndLeavesALevelIntroWithoutSpendingALi
     // On the 1365-unit stage the book stands from x 282.5 to 1082.5, its
     // arrows at x 236 and 1128, y 384; the intro's close button at its top
     // right corner.
-    // Level 1's plate on area2's page (64 units square, the page's origin at x 282.5).
-    std::ifstream pageFile(fs::path(QD_TEST_APP_DIR) / "assets/map/countries/area2Map.json");
-    std::stringstream pageText;
-    pageText << pageFile.rdbuf();
-    Value plate;
-    const Value page = Value::parse(pageText.str());
-    for (std::size_t i = 0; i < page.get("children").size(); ++i)
-        if (page.get("children").at(i).get("attributes").get("name").asString() == "level_1")
-            plate = page.get("children").at(i).get("attributes");
-    ASSERT_TRUE(plate.isObject());
-    const std::string plateAt = std::to_string(static_cast<int>(282.5 + plate.get("x").asNumber() * 1.28 + 32)) + " " +
-                                std::to_string(static_cast<int>(plate.get("y").asNumber() * 1.28 + 32));
+    // Level 1's plate on area2's page.
+    const std::string plateAt = e2e::plateCentre("area2", "level_1");
+    ASSERT_FALSE(plateAt.empty());
     const std::string shots = (OUT / "map").string();
     fs::create_directories(shots);
     const std::string script =
