@@ -226,9 +226,10 @@ void AcceptGiftItem::dispose() {
 // The inbox
 
 GiftsPopup::GiftsPopup(Value data) : BasePopup(std::move(data)) {
-    // No poll while the inbox is open.
-    notificationsCommand("stopDelay");
+    // No poll while the inbox is open (an inbox that cannot be built never
+    // opens, and the polling goes on).
     if (!createPopup(LAYOUT)) return;
+    notificationsCommand("stopDelay");
     if (auto flipped = content()->getChildByName("flippedBg")) {
         flipped->setScaleX(-flipped->scaleX());
         flipped->setX(flipped->x() + flipped->width());

@@ -60,7 +60,8 @@ SendLivesSlot::SendLivesSlot() {
     }
     if (auto texture = manager::MainAssetManager::instance().getTexture("marker_bird", "common")) {
         auto marker = std::make_shared<platform::display::Image>(texture);
-        marker->setPosition(85 * SCALE + 85, -5);
+        // The tick stands at the row's top right, over its edge.
+        marker->setPosition(WIDTH * SCALE - 96, -5);
         marker->setTouchable(false);
         marker->setVisible(false);
         addChild(marker);
