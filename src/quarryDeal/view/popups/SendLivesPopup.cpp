@@ -158,6 +158,8 @@ void SendLivesPopup::build() {
     for (int k = 0; k < 2; ++k) {
         _spinners[k] = std::make_shared<SmallPreloader>(SPINNER_SCALE);
         _spinners[k]->setPosition(500, 450);
+        // The circle is drawn for dark screens: tinted to show on the popup.
+        if (const auto& circle = _spinners[k]->circle()) circle->setColor(NAME_COLOUR);
         if (_loggedIn) root->addChild(_spinners[k]);
     }
 }
