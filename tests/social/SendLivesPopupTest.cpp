@@ -3,6 +3,7 @@
 // and the game-request dialog, and a catalogue without a heart item.
 #include "SocialSupport.h"
 #include "quarryDeal/model/ShopDataProvider.h"
+#include "quarryDeal/utils/Utf8Text.h"
 #include "quarryDeal/view/popups/SendLivesPopup.h"
 
 namespace social_test {
@@ -193,6 +194,19 @@ TEST_F(SendLives, Screenshot) {
     ASSERT_TRUE(row);
     EXPECT_EQ(row->pictureContainer()->numChildren(), 1);
     EXPECT_TRUE(row->marker()->visible());
+}
+
+// The select-all label is the language's text in upper case.
+TEST(Utf8Text, UpperCaseCoversTheLettersOfTheGamesLanguagesAndKeepsTheRest) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"Select Top 50", "SELECT TOP 50"},
+        {"Top 50 auswählen", "TOP 50 AUSWÄHLEN"},
+        {"Wybierz żółć łąk", "WYBIERZ ŻÓŁĆ ŁĄK"},
+        {"élève ñ ø å", "ÉLÈVE Ñ Ø Å"},
+        {"ß ÷ 😀", "ß ÷ 😀"},
+        {std::string("a\xC3"), std::string("A\xC3")},  // a cut sequence stays as it is
+    };
+    for (const auto& [text, upper] : cases) EXPECT_EQ(quarryDeal::utils::utf8::upper(text), upper) << text;
 }
 
 }  // namespace
