@@ -15,6 +15,7 @@
 #include "platform/core/Log.h"
 #include "platform/device/DeviceExtension.h"
 #include "platform/facebook/FakeFacebookExtension.h"
+#include "platform/pictures/PictureLoader.h"
 #include "platform/net/HttpClient.h"
 #include "platform/purchases/AppStoreService.h"
 #include "platform/purchases/BillingService.h"
@@ -76,8 +77,12 @@ bool truthySetting(const char* variable) {
 //   {"supported": true, "loggedIn": true,
 //    "user": {"id": "100001", "accessToken": "..."},
 //    "profile": {"id", "name", "gender", "locale"},
-//    "grantedPermissions": ["publish_actions"], "refusedPermissions": [...]}
-// Its answers arrive on the main loop's next turns.
+//    "grantedPermissions": ["publish_actions"], "refusedPermissions": [...],
+//    "pictureHost": "https://...", "pictureFolder": "DIR"}
+// Its answers arrive on the main loop's next turns. With "pictureFolder",
+// people's pictures are read from files of that folder (named after the
+// address's path) instead of being fetched; "pictureHost" is the picture
+// service's address the game builds and accepts picture addresses with.
 bool useFakeFacebook(const std::string& file, std::string& error) {
     std::ifstream in(file, std::ios::binary);
     if (!in) {
@@ -109,6 +114,10 @@ bool useFakeFacebook(const std::string& file, std::string& error) {
     fake->setGrantedPermissions(texts("grantedPermissions"));
     fake->setRefusedPermissions(texts("refusedPermissions"));
     fake->setLoggedIn(script.get("loggedIn").asBool(false));
+    if (script.get("pictureHost").isString()) fake->setPictureHost(script.get("pictureHost").asString());
+    if (script.get("pictureFolder").isString())
+        platform::pictures::PictureLoader::instance().setSource(
+            std::make_shared<platform::pictures::FilePictureSource>(script.get("pictureFolder").asString()));
     fake->deferred().setForwarder(
         [](platform::facebook::DeferredCalls::Call call) { Application::instance().callLater(std::move(call), platform::Lifetime::wholeRun()); });
     platform::facebook::FacebookExtension::setInstance(fake);

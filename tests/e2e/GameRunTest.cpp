@@ -20,7 +20,9 @@
 #include <thread>
 #include <vector>
 
+#include "MapPlates.h"
 #include "platform/core/Value.h"
+#include "platform/pictures/PictureLoader.h"
 #include "support/TestServer.h"
 
 extern char** environ;
@@ -398,6 +400,132 @@ TEST(GameRun, ALevelWonWhileTheServerDropsEveryReplyIsOnTheMapAtOnceSurvivesARes
     for (const auto& entry : *log.arrayPtr())
         if (entry.get("applied").asBool()) ++applied[entry.get("request_id").asString()];
     for (const auto& [id, times] : applied) EXPECT_EQ(times, 1) << "request " << id << " applied twice";
+}
+
+// A friend's face for the scripted pictures: a coloured square with two eyes.
+void writeFace(const fs::path& file, std::uint32_t colour) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888);
+    ASSERT_NE(s, nullptr);
+    SDL_FillRect(s, nullptr, colour | 0xFF000000u);
+    for (int x : {18, 38}) {
+        SDL_Rect eye{x, 22, 8, 8};
+        SDL_FillRect(s, &eye, 0xFF202020u);
+    }
+    SDL_Rect mouth{20, 44, 24, 5};
+    SDL_FillRect(s, &mouth, 0xFF802020u);
+    ASSERT_EQ(IMG_SavePNG(s, file.c_str()), 0);
+    SDL_FreeSurface(s);
+}
+
+// The social side against the loopback server with the scripted Facebook
+// logged in and friends' pictures from files: the send-lives popup of the
+// first map visit with the friends' pictures, the gift badge once a gift
+// waits on the server (the count is polled every 30 s), the inbox whose
+// accept raises the lives, kept over a restart, and a level's leaderboard
+// with pictures; then the inbox of a player who is not logged in.
+TEST(SocialRun, AGiftOnTheServerReachesTheBadgeAndItsAcceptedLifeIsKept) {
+    if (auto missing = qdtest::TestServer::missingTools(); !missing.empty()) GTEST_SKIP() << missing;
+    qdtest::TestServer server;
+    std::string error;
+    ASSERT_TRUE(startServer(server, error)) << error;
+    ASSERT_TRUE(server.control(Value::object(
+        {{"cmd", "patch"}, {"player", Value::object({{"e", 3}, {"x_notifications", Value::array()}})}})));
+    const Value waitingGift = server.state().get("player").get("x_notifications");
+    ASSERT_TRUE(waitingGift.isArray());
+
+    const fs::path dir = freshFolder("social");
+    const fs::path data = dir / "data", faces = dir / "faces";
+    fs::create_directories(data);
+    fs::create_directories(faces);
+    // A returning player of the device with three lives, seen a minute ago
+    // (no daily reward).
+    {
+        Value store = readJson(fs::path(QD_TEST_APP_DIR) / "localConfig.json");
+        store.set("x_is_new", false);
+        store.set("e", 3);
+        store.set("lL", 1699999940);
+        store.set("x_time", 1699999940);
+        store.set("tTNR", 1700003000);  // the next life long after these runs
+        writeFile(data / "gameProgress.json", store.toJsonText());
+    }
+    // The leaderboard rows' and the inbox's pictures by id, the send-lives
+    // rows' by the address the server gives.
+    const std::pair<const char*, std::uint32_t> friends[] = {{"100002", 0xE8A040}, {"100003", 0x60A0E0}};
+    for (const auto& [id, colour] : friends) {
+        for (int side : {45, 55})
+            writeFace(faces / platform::pictures::FilePictureSource::fileNameOf(
+                                  std::string("https://pictures.invalid/") + id + "/picture?type=square&height=" +
+                                  std::to_string(side) + "&width=" + std::to_string(side)),
+                      colour);
+        writeFace(faces / platform::pictures::FilePictureSource::fileNameOf(std::string("https://pictures.invalid/") +
+                                                                             id + ".png"),
+                  colour);
+    }
+    const fs::path facebook = writeFile(
+        dir / "facebook.json",
+        R"({"supported": true, "loggedIn": true, "user": {"id": "100001", "accessToken": "fb-token-social"},
+            "profile": {"id": "100001", "name": "Eve Tester", "gender": "female", "locale": "en_US"},
+            "grantedPermissions": ["public_profile", "user_friends", "publish_actions"],
+            "pictureHost": "https://pictures.invalid", "pictureFolder": ")" +
+            faces.string() + "\"}");
+
+    const std::string plateAt = e2e::plateCentre("area1", "level_1");
+    ASSERT_FALSE(plateAt.empty());
+
+    auto shot = [&](const char* name) { return "screenshot " + (ARTIFACTS / (std::string("social_") + name + ".png")).string() + "\n"; };
+    // The send-lives popup's close button, the inbox's first accept button
+    // and its close button, on the 1365-unit stage.
+    const std::string script = "wait 12\n" + shot("send_lives") + "tap 1043 84\nwait 3\n" + shot("before_poll") +
+                               "wait 75\n" + shot("badge") + "type `\ntype showPopup giftsPopup\nkey enter\ntype `\n" +
+                               "wait 3\n" + shot("inbox") + "tap 852 219\nwait 4\n" + shot("accepted") +
+                               "tap 1043 125\nwait 3\ntap " + plateAt + "\nwait 5\n" + shot("leaderboard");
+    std::vector<std::string> args = {"--headless", "--data-dir", data.string(), "--language", "en", "--seed", "5",
+                                     "--device-time-ms", "1700000000000", "--facebook", "fake:" + facebook.string(),
+                                     "--script", writeFile(dir / "script.txt", script).string(), "--run-seconds", "1"};
+    const std::vector<std::string> env = {"QD_API_URL=" + server.apiUrl(), "QD_CA_FILE=" + server.caFile()};
+    const Spawned game = spawnGame("social", args, env);
+    // A gift from Alice reaches the server once the session has started.
+    bool started = false;
+    for (int i = 0; i < 2000 && !started; ++i) {
+        started = firstSeq(server.requestLog(), "Init") >= 0;
+        if (!started) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_TRUE(started);
+    const Value gift = Value::object({{"_id", Value::object({{"$id", "notification-7"}})}, {"fbid", "100002"},
+                                      {"sU", "user-2"}, {"dU", "user-1"}, {"ty", 4}, {"it", "shop-db-energy_pack_1"},
+                                      {"itTy", 3}, {"na", "Alice Tester"}, {"x_action", 1}});
+    ASSERT_TRUE(server.control(Value::object(
+        {{"cmd", "patch"}, {"player", Value::object({{"x_notifications", Value::array({gift})}})}})));
+    const GameOutcome run = finishGame(game);
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+
+    const Value log = server.requestLog();
+    ASSERT_GE(firstSeq(log, "GetNotificationsCount"), 0);
+    EXPECT_GT(firstSeq(log, "GetNotifications"), firstSeq(log, "GetNotificationsCount"));
+    EXPECT_GE(firstSeq(log, "GetGiftFriends"), 0) << "the send-lives popup asked for the friends";
+    const auto affect = logged(log, "AffectNotifications");
+    ASSERT_EQ(affect.size(), 1u) << log.toJsonText();
+    EXPECT_NE(affect[0].get("fields").toJsonText().find("notification-7"), std::string::npos);
+    EXPECT_TRUE(server.state().get("player").get("x_notifications").size() == 0) << "accepted on the server";
+    EXPECT_GE(firstSeq(log, "Leaderboards"), 0);
+    EXPECT_EQ(readJson(data / "gameProgress.json").get("e").asInt(), 4) << "the accepted life is kept";
+    for (const char* name : {"send_lives", "before_poll", "badge", "inbox", "accepted", "leaderboard"})
+        EXPECT_TRUE(fs::exists(ARTIFACTS / (std::string("social_") + name + ".png"))) << name;
+
+    // Again, not logged in (the local store answers): the life is still
+    // there, and the inbox offers the Facebook login.
+    const fs::path loggedOut = writeFile(dir / "facebook-out.json", R"({"supported": true, "loggedIn": false})");
+    // The Facebook connect offer of the run's first map visit comes first;
+    // its close button stands at its top right corner.
+    const std::string again = "wait 10\n" + shot("connect_offer") + "tap 928 141\nwait 2\n" +
+                              "type `\ntype showPopup giftsPopup\nkey enter\ntype `\nwait 3\n" + shot("inbox_logged_out");
+    args = {"--headless", "--data-dir", data.string(), "--language", "en", "--seed", "5",
+            "--device-time-ms", "1700000100000", "--facebook", "fake:" + loggedOut.string(),
+            "--script", writeFile(dir / "again.txt", again).string(), "--run-seconds", "1"};
+    const GameOutcome restarted = runGame("social-again", args, env);
+    ASSERT_EQ(restarted.exitCode, 0) << restarted.output;
+    EXPECT_EQ(readJson(data / "gameProgress.json").get("e").asInt(), 4);
+    EXPECT_TRUE(fs::exists(ARTIFACTS / "social_inbox_logged_out.png"));
 }
 
 }  // namespace

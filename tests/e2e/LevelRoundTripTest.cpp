@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "MapPlates.h"
 #include "platform/core/Value.h"
 
 namespace {
@@ -130,27 +131,12 @@ void returningPlayer(const fs::path& data) {
     std::ofstream(data / "gameProgress.json") << store.toJsonText();
 }
 
-// Where to tap a level's plate on its area's page (64 units square, the
-// page's origin at x 282.5 of the 1365-unit stage), as "x y"; "" if none.
-std::string plateOf(const std::string& area, const std::string& level) {
-    std::ifstream pageFile(fs::path(QD_TEST_APP_DIR) / ("assets/map/countries/" + area + "Map.json"));
-    std::stringstream pageText;
-    pageText << pageFile.rdbuf();
-    const Value page = Value::parse(pageText.str());
-    for (std::size_t i = 0; i < page.get("children").size(); ++i) {
-        const Value plate = page.get("children").at(i).get("attributes");
-        if (plate.get("name").asString() == level)
-            return std::to_string(static_cast<int>(282.5 + plate.get("x").asNumber() * 1.28 + 32)) + " " +
-                   std::to_string(static_cast<int>(plate.get("y").asNumber() * 1.28 + 32));
-    }
-    return {};
-}
-
 TEST(MapRun, AReturningPlayerTurnsThePagesAndLeavesALevelIntroWithoutSpendingALife) {
     // On the 1365-unit stage the book stands from x 282.5 to 1082.5, its
     // arrows at x 236 and 1128, y 384; the intro's close button at its top
     // right corner.
-    const std::string plateAt = plateOf("area2", "level_1");
+    // Level 1's plate on area2's page.
+    const std::string plateAt = e2e::plateCentre("area2", "level_1");
     ASSERT_FALSE(plateAt.empty());
     const std::string shots = (OUT / "map").string();
     fs::create_directories(shots);
@@ -300,7 +286,7 @@ TEST(LevelRoundTrip, ABoosterIsArmedFromItsSlotAndUsedOnABoardCard) {
     const fs::path shots = OUT / "booster";
     fs::create_directories(shots);
     auto shot = [&](const char* name) { return "screenshot " + (shots / name).string() + "\n"; };
-    const std::string plate = plateOf("area9", "level_6");
+    const std::string plate = e2e::plateCentre("area9", "level_6");
     ASSERT_FALSE(plate.empty());
     const int slotX = int(170.5 + 1.28 * (319 + 22)), slotY = 30;
     const std::string script = "wait 3\ntap " + plate + "\nwait 2.5\ntap 886 658\nwait 6\n" + shot("ready.png") +

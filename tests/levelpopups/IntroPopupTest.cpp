@@ -12,6 +12,8 @@
 #include "quarryDeal/model/LevelDefinition.h"
 #include "quarryDeal/model/Player.h"
 #include "quarryDeal/model/Price.h"
+#include "quarryDeal/model/ShopDataProvider.h"
+#include "quarryDeal/model/ShopItemDescription.h"
 #include "quarryDeal/view/popups/LeaderboardItemView.h"
 #include "quarryDeal/view/popups/MinigameIntroPopup.h"
 #include "quarryDeal/view/popups/PopupBoosterView.h"
@@ -280,6 +282,12 @@ TEST_F(Intro, AsksForTheLevelsBoardAndFillsARowPerEntry) {
 }
 
 TEST_F(Intro, AFriendsHeartSendsOneLifeAndThePlayersRowHasNone) {
+    auto shop = std::make_shared<quarryDeal::model::ShopDataProvider>();
+    auto life = std::make_shared<quarryDeal::model::ShopItemDescription>(
+        Price(5), 1, quarryDeal::model::ShopItemDescription::TYPE_ENERGY_SHOP_ITEM);
+    life->setDbId("heart-1");
+    shop->addItem(life);
+    GlobalConfig::shop = shop;
     auto popup = openIntro(3);
     ASSERT_TRUE(popup);
     Value friendRow = Value::object({{"x_na", "Ann"}, {"pT", 50}, {"x_can_send", Value::array({1, 3})}, {"x_fid", "u7"}});
@@ -297,6 +305,7 @@ TEST_F(Intro, AFriendsHeartSendsOneLifeAndThePlayersRowHasNone) {
     EXPECT_EQ(store->requests[0].name, "SendNotification");
     EXPECT_EQ(store->requests[0].params.get("dst_user").asString(), "u7");
     EXPECT_EQ(store->requests[0].params.get("item_type").asInt(), 3);
+    EXPECT_EQ(store->requests[0].params.get("item").asString(), "heart-1");
     EXPECT_FALSE(heart->visible());
 }
 

@@ -293,6 +293,10 @@ TEST(LeaderboardRow, NamesAreShortened) {
         {"ABCDEFGHIJKLMNOPQRSTUVWXY", "ABCDEFGHIJ KLMNOPQRST"},
         {" leading", ""},
         {"Short", "Short"},
+        // Characters, not bytes: a cut never splits a multi-byte letter.
+        {"ÉlodieMüllerÅsaŁucja", "ÉlodieMüll erÅsaŁucja"},
+        {"Żaneta😀😀😀😀😀", "Żaneta😀😀😀😀 😀"},
+        {"ÄÖÜäöüßÉÈÊ", "ÄÖÜäöüßÉÈÊ"},
     };
     for (const auto& [name, shown] : cases) EXPECT_EQ(quarryDeal::view::LeaderboardItemView::shortName(name), shown) << name;
 }

@@ -32,7 +32,7 @@ TEST_F(Factory, EveryNameIsMadeShownAndEnded) {
         if (name == PopupNames::MAINTENANCE_POPUP) continue;  // it stops every clock: its own test
         auto popup = make(name);
         ASSERT_NE(popup, nullptr) << name;
-        EXPECT_EQ(popup->content() == nullptr, name == PopupNames::SHARE_CONFIRMATION) << name;
+        EXPECT_NE(popup->content(), nullptr) << name;
         HiddenLog hidden;
         hidden.watch(*popup, clock);
         add(popup);
@@ -43,12 +43,20 @@ TEST_F(Factory, EveryNameIsMadeShownAndEnded) {
         if (name == PopupNames::DAILY_RAFFLE_POPUP) popup->autoCloseClick();
         else popup->autoOKClick();
         advance(BasePopup::HIDE_DURATION + ScreensTest::STEP);
+        // Their OK (allow, share) leaves them open; close ends them.
+        const bool okStaysOpen = name == PopupNames::FRIENDS_PERM_POPUP || name == PopupNames::BONUS_POPUP ||
+                                 name == PopupNames::SHARE_CONFIRMATION;
+        if (okStaysOpen) {
+            EXPECT_TRUE(hidden.entries.empty()) << name;
+            popup->autoCloseClick();
+            advance(BasePopup::HIDE_DURATION + ScreensTest::STEP);
+        }
         ASSERT_EQ(hidden.entries.size(), 1u) << name;
         if (std::dynamic_pointer_cast<quarryDeal::view::StandInPopup>(popup))
             EXPECT_EQ(hidden.entries[0].exit, Value("close")) << name << ": a stand-in ends with close";
         else if (name == PopupNames::MINIGAME_INTRO_POPUP)
             EXPECT_TRUE(hidden.entries[0].exit.isNull()) << name << ": PLAY without lives leaves without an exit code";
-        else if (name == PopupNames::COMPLETED_POPUP || name == PopupNames::DAILY_RAFFLE_POPUP)
+        else if (name == PopupNames::COMPLETED_POPUP || name == PopupNames::DAILY_RAFFLE_POPUP || okStaysOpen)
             EXPECT_EQ(hidden.entries[0].exit, Value("close")) << name << ": share without Facebook closes";
         else
             EXPECT_EQ(hidden.entries[0].exit, Value("ok")) << name;
@@ -60,10 +68,11 @@ TEST_F(Factory, EveryNameIsMadeShownAndEnded) {
 TEST_F(Factory, PopupsBuildTheirOwnLayouts) {
     EXPECT_EQ(PopupFactory::layoutNameOf(PopupNames::GAME_EXIT_POPUP), "pausePopup");
     EXPECT_EQ(PopupFactory::layoutNameOf(PopupNames::INVITE_POPUP), "sendLives");
-    EXPECT_EQ(PopupFactory::layoutNameOf(PopupNames::SHARE_CONFIRMATION), "");
+    EXPECT_EQ(PopupFactory::layoutNameOf(PopupNames::SHARE_CONFIRMATION), "confirmShare");
     EXPECT_EQ(headerOf(*make(PopupNames::GAME_EXIT_POPUP)), headerOf(*make(PopupNames::MINIGAME_PAUSE_POPUP)));
-    EXPECT_EQ(headerOf(*make(PopupNames::INVITE_POPUP)), headerOf(*make(PopupNames::SEND_LIVES_POPUP)));
-    EXPECT_NE(headerOf(*make(PopupNames::INVITE_POPUP)), headerOf(*make(PopupNames::MINIGAME_PAUSE_POPUP)));
+    // The invite popup is the send-lives layout under a header of its own.
+    EXPECT_NE(headerOf(*make(PopupNames::INVITE_POPUP)), headerOf(*make(PopupNames::SEND_LIVES_POPUP)));
+    EXPECT_NE(make(PopupNames::INVITE_POPUP)->contentChild("allFriendsButton"), nullptr);
 }
 
 TEST_F(Factory, NamesThatCannotBeBuiltAreLoggedAndMakeNothing) {
@@ -72,7 +81,7 @@ TEST_F(Factory, NamesThatCannotBeBuiltAreLoggedAndMakeNothing) {
     EXPECT_TRUE(log.contains("noSuchPopup"));
 
     // Without the layouts of the common group, every name that needs one is
-    // refused, without a crash; the share confirmation needs none.
+    // refused, without a crash.
     auto& assets = quarryDeal::manager::MainAssetManager::instance();
     assets.disposeAssetManagerBySceneName("common");
     struct Reload {
@@ -86,10 +95,6 @@ TEST_F(Factory, NamesThatCannotBeBuiltAreLoggedAndMakeNothing) {
     for (const auto& name : PopupFactory::popupNames()) {
         log.clear();
         auto popup = PopupFactory::instance().createPopupByName(name, Value::object());
-        if (name == PopupNames::SHARE_CONFIRMATION) {
-            EXPECT_NE(popup, nullptr);
-            continue;
-        }
         EXPECT_EQ(popup, nullptr) << name;
         EXPECT_TRUE(log.contains("cannot be built")) << name;
         // Opening it is harmless too.
@@ -122,7 +127,7 @@ TEST_F(Factory, OpenPopupQueuesOnTheNamedLayerOrGoesToTheOpener) {
     ASSERT_NE(replaced, nullptr);
     EXPECT_EQ(replaced->popupName(), "gifts");
     PopupFactory::instance().registerPopup(PopupNames::GIFTS_POPUP, nullptr);
-    auto builtIn = std::dynamic_pointer_cast<quarryDeal::view::StandInPopup>(make(PopupNames::GIFTS_POPUP));
+    auto builtIn = make(PopupNames::GIFTS_POPUP);
     ASSERT_NE(builtIn, nullptr);
-    EXPECT_EQ(builtIn->popupName(), PopupNames::GIFTS_POPUP);
+    EXPECT_EQ(std::dynamic_pointer_cast<quarryDeal::view::StandInPopup>(builtIn), nullptr) << "the built-in class again";
 }

@@ -1,6 +1,5 @@
 // Names of the popups. Each name is also the popup's layout, except that
-// GAME_EXIT_POPUP is built from "pausePopup", INVITE_POPUP from "sendLives",
-// and SHARE_CONFIRMATION builds no content.
+// GAME_EXIT_POPUP is built from "pausePopup" and INVITE_POPUP from "sendLives".
 #pragma once
 
 namespace quarryDeal::config {

@@ -80,6 +80,8 @@ constexpr std::string_view ASSET_LIST = R"ASSETLIST(
         "./assets_mobile/common/shopAtlas-SD.xml",
         "./assets_mobile/common/mapPopupsAtlas-SD.png",
         "./assets_mobile/common/mapPopupsAtlas-SD.xml",
+        "./assets_mobile/common/socialAtlas-SD.png",
+        "./assets_mobile/common/socialAtlas-SD.xml",
         "./assets_mobile/common/background_metal_circle.png",
         "./assets_mobile/common/message_header.png",
         "./assets/common/popups/minigameIntroPopup.json",

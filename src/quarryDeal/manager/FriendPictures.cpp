@@ -11,6 +11,7 @@ namespace {
 // Ids are numbers; more digits than this is no id of the service.
 constexpr std::size_t MAX_ID_DIGITS = 32;
 constexpr int MAX_SIZE = 512;
+constexpr std::size_t MAX_ADDRESS_LENGTH = 2048;
 
 bool digitsOnly(const std::string& id) {
     return !id.empty() && id.size() <= MAX_ID_DIGITS &&
@@ -34,6 +35,26 @@ platform::pictures::Handle load(const std::string& facebookId, int size, const p
                                 platform::pictures::PictureLoader::Loaded onLoaded,
                                 platform::pictures::PictureLoader::Failed onFailed) {
     const std::string address = addressOf(facebookId, size);
+    if (address.empty()) return 0;
+    return platform::pictures::PictureLoader::instance().load(address, owner, std::move(onLoaded), std::move(onFailed));
+}
+
+std::string checkedAddress(const std::string& url) {
+    const std::string& host = platform::facebook::FacebookExtension::instance().pictureHost();
+    if (!httpsHost(host) || url.size() > MAX_ADDRESS_LENGTH || url.rfind(host + "/", 0) != 0) return "";
+    for (unsigned char c : url)
+        if (c <= ' ' || c >= 0x7F || c == '\\' || c == '@') return "";
+    const std::string path = url.substr(host.size(), url.find_first_of("?#", host.size()) - host.size());
+    if (path.find("/../") != std::string::npos || path.find("/./") != std::string::npos ||
+        path.size() >= 3 && path.compare(path.size() - 3, 3, "/..") == 0)
+        return "";
+    return url;
+}
+
+platform::pictures::Handle loadAddress(const std::string& url, const platform::Lifetime& owner,
+                                       platform::pictures::PictureLoader::Loaded onLoaded,
+                                       platform::pictures::PictureLoader::Failed onFailed) {
+    const std::string address = checkedAddress(url);
     if (address.empty()) return 0;
     return platform::pictures::PictureLoader::instance().load(address, owner, std::move(onLoaded), std::move(onFailed));
 }

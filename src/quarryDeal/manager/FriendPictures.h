@@ -1,4 +1,4 @@
-// People's pictures by their Facebook id: the game's address rules over the
+// People's pictures by their Facebook id (or by an address from server data): the game's address rules over the
 // platform's picture loader (platform::pictures::PictureLoader). Used by the
 // map's faces and by the leaderboard rows, the area gate and the social
 // popups.
@@ -26,5 +26,16 @@ std::string addressOf(const std::string& facebookId, int size);
 platform::pictures::Handle load(const std::string& facebookId, int size, const platform::Lifetime& owner,
                                 platform::pictures::PictureLoader::Loaded onLoaded,
                                 platform::pictures::PictureLoader::Failed onFailed = {});
+
+// A picture address given with server data (a friend record's
+// "picture"."data"."url"), kept only when it leads over https to the
+// configured host: it starts with the host and a "/", and holds no blank,
+// control character, backslash, "@" or ".." path step. "" otherwise.
+std::string checkedAddress(const std::string& url);
+
+// As load(), for an address given with server data (checkedAddress).
+platform::pictures::Handle loadAddress(const std::string& url, const platform::Lifetime& owner,
+                                       platform::pictures::PictureLoader::Loaded onLoaded,
+                                       platform::pictures::PictureLoader::Failed onFailed = {});
 
 }  // namespace quarryDeal::manager::friend_pictures

@@ -6,11 +6,11 @@
 #include "quarryDeal/config/FontNames.h"
 #include "quarryDeal/config/GlobalConfig.h"
 #include "quarryDeal/config/RequestNames.h"
+#include "quarryDeal/manager/FriendPictures.h"
 #include "quarryDeal/manager/LanguageManager.h"
 #include "quarryDeal/manager/MainAssetManager.h"
 #include "quarryDeal/manager/SaveProgressManager.h"
-#include "quarryDeal/model/ShopDataProvider.h"
-#include "quarryDeal/model/ShopItemDescription.h"
+#include "quarryDeal/utils/Utf8Text.h"
 #include "quarryDeal/view/ButtonCallout.h"
 #include "quarryDeal/view/CalloutFactory.h"
 #include "quarryDeal/view/popups/PopupParts.h"
@@ -44,8 +44,9 @@ void LeaderboardItemView::fillRows(const std::vector<std::unique_ptr<Leaderboard
 std::string LeaderboardItemView::shortName(const std::string& name) {
     const auto blank = name.find(' ');
     if (blank != std::string::npos) return name.substr(0, blank);
-    if (name.size() <= 10) return name;
-    return name.substr(0, 10) + " " + name.substr(10, 10);
+    // Counted in characters: a cut never falls inside a multi-byte one.
+    if (utils::utf8::length(name) <= 10) return name;
+    return utils::utf8::substr(name, 0, 10) + " " + utils::utf8::substr(name, 10, 10);
 }
 
 void LeaderboardItemView::initWithData(const model::LeaderboardEntryPtr& entry, int rank) {
@@ -67,16 +68,20 @@ void LeaderboardItemView::initWithData(const model::LeaderboardEntryPtr& entry, 
 
     if (auto pictures = popup_parts::groupIn(row, "pictureContainer")) {
         pictures->removeChildren(0, -1, true);
-        // Friends' pictures are not fetched on this device: a row with a
-        // Facebook id keeps an empty frame, as after a failed load.
-        if (entry->facebookId().empty())
-            if (auto texture = manager::MainAssetManager::instance().getTexture("placeholder_1")) {
-                auto image = std::make_shared<platform::display::Image>(texture);
-                const double side = PICTURE_SIZE * config::GlobalConfig::SCALE_FACTOR;
-                image->setWidth(side);
-                image->setHeight(side);
-                pictures->addChild(image);
-            }
+        stopPictureLoad();
+        if (entry->facebookId().empty()) {
+            showPicture(manager::MainAssetManager::instance().getTexture("placeholder_1"));
+        } else {
+            // The friend's picture by id on the configured host (the player's
+            // own row is the smaller one); a failed load leaves the frame empty.
+            _pictureLoad = manager::friend_pictures::load(
+                entry->facebookId(), entry->isPlayer() ? PLAYER_PICTURE_PIXELS : FRIEND_PICTURE_PIXELS, _lifetime,
+                [this](platform::display::TexturePtr texture) {
+                    _pictureLoad = 0;
+                    showPicture(std::move(texture));
+                },
+                [this] { _pictureLoad = 0; });
+        }
     }
 
     if (auto holder = popup_parts::groupIn(row, "addLifeButton")) {
@@ -85,7 +90,8 @@ void LeaderboardItemView::initWithData(const model::LeaderboardEntryPtr& entry, 
         const auto& assets = manager::MainAssetManager::instance();
         if (auto up = assets.getTexture("leaderboard_heart")) _heart->setDefaultSkin(up);
         if (auto over = assets.getTexture("leaderboard_heart_over")) _heart->setHoverSkin(over);
-        _heart->setVisible(entry->getSendableEnergy());
+        // Without a heart item in the catalogue there is nothing to send.
+        _heart->setVisible(entry->getSendableEnergy() && !popup_parts::firstHeartItemId().empty());
         _heart->addEventListener(
             platform::ui::UiEvents::TRIGGERED, [this](platform::Event&) { sendLife(); }, _lifetime);
         // The tooltip opens on hover; ButtonCallout closes it on the heart's
@@ -107,10 +113,8 @@ void LeaderboardItemView::sendLife() {
     if (!_entry || !_heart || !_heart->visible()) return;
     _heart->setVisible(false);
     _heart->setTouchable(false);
-    std::string item;
-    if (const auto& shop = config::GlobalConfig::shop)
-        if (!shop->heartShopItemsDefinitions().empty() && shop->heartShopItemsDefinitions().front())
-            item = shop->heartShopItemsDefinitions().front()->dbId();
+    const std::string item = popup_parts::firstHeartItemId();
+    if (item.empty()) return;
     if (_facade)
         _facade->getData(config::RequestNames::SEND_NOTIFICATIONS, "POST",
                          Value::object({{"type", NOTIFY_TYPE_GIFT},
@@ -119,7 +123,19 @@ void LeaderboardItemView::sendLife() {
                                         {"dst_user", _entry->destId()}}));
 }
 
+void LeaderboardItemView::showPicture(platform::display::TexturePtr texture) {
+    if (_group)
+        popup_parts::showPicture(popup_parts::groupIn(_group.get(), "pictureContainer"), std::move(texture),
+                                 PICTURE_SIZE * config::GlobalConfig::SCALE_FACTOR);
+}
+
+void LeaderboardItemView::stopPictureLoad() {
+    if (_pictureLoad) platform::pictures::PictureLoader::instance().cancel(_pictureLoad);
+    _pictureLoad = 0;
+}
+
 void LeaderboardItemView::clean() {
+    stopPictureLoad();
     _lifetime.reset();
     if (_heart) {
         _heart->removeFromParent(true);

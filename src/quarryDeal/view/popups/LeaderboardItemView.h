@@ -6,9 +6,12 @@
 // Made hidden; initWithData fills and shows it: the shortened name (the
 // text of "player" for a nameless row), the points, the rank, the orange
 // background on even indexes, the placeholder picture for a row without a
-// Facebook id, and the heart that sends a life when the row's friend can
-// take one. A tap on the heart sends "SendNotification" and hides it for
-// good. clean disposes the row group and drops the request facade.
+// Facebook id and the friend's picture by id otherwise (loaded from the
+// configured picture host; a failure leaves the frame empty), and the heart
+// that sends a life when the row's friend can take one and the catalogue
+// has a heart item. A tap on the heart sends "SendNotification" and hides
+// it for good. clean disposes the row group, drops the request facade and
+// stops a picture load under way.
 #pragma once
 
 #include <memory>
@@ -17,6 +20,7 @@
 
 #include "platform/core/Lifetime.h"
 #include "platform/display/DisplayObjectContainer.h"
+#include "platform/pictures/PictureLoader.h"
 #include "platform/ui/Button.h"
 #include "quarryDeal/model/LeaderboardEntry.h"
 
@@ -30,6 +34,9 @@ class LeaderboardItemView {
 public:
     static constexpr int ROWS = 7;
     static constexpr double PICTURE_SIZE = 38;  // design units
+    // The pictures asked of the picture service: friends', the player's own.
+    static constexpr int FRIEND_PICTURE_PIXELS = 45;
+    static constexpr int PLAYER_PICTURE_PIXELS = 35;
     // "SendNotification" type of a gift and the item type of a life.
     static constexpr int NOTIFY_TYPE_GIFT = 4;
     static constexpr int SHOP_ITEM_ENERGY = 3;
@@ -43,7 +50,8 @@ public:
     void clean();
 
     // The name as a row shows it: what stands before the first blank, or,
-    // without a blank, the first ten characters, a blank and the next ten.
+    // without a blank, the first ten characters, a blank and the next ten
+    // (characters, not bytes).
     static std::string shortName(const std::string& name);
 
     // The seven rows of a popup, on its "row_0" to "row_6" groups (hidden).
@@ -60,12 +68,15 @@ public:
 
 private:
     void sendLife();
+    void showPicture(platform::display::TexturePtr texture);
+    void stopPictureLoad();
 
     std::shared_ptr<platform::display::DisplayObjectContainer> _group;
     int _index;
     std::shared_ptr<platform::ui::Button> _heart;
     model::LeaderboardEntryPtr _entry;
     std::shared_ptr<manager::SaveProgressManager> _facade;
+    platform::pictures::Handle _pictureLoad = 0;
     platform::Lifetime _lifetime;
 };
 

@@ -9,13 +9,16 @@
 #include "quarryDeal/view/popups/DailyRafflePopup.h"
 #include "quarryDeal/view/popups/ErrorPopup.h"
 #include "quarryDeal/view/popups/FailPopup.h"
+#include "quarryDeal/view/popups/GiftsPopup.h"
 #include "quarryDeal/view/popups/MaintenancePopup.h"
 #include "quarryDeal/view/popups/MinigameIntroPopup.h"
 #include "quarryDeal/view/popups/MinigameOutroPopup.h"
 #include "quarryDeal/view/popups/MysteryChestPopup.h"
 #include "quarryDeal/view/popups/OfferPopups.h"
 #include "quarryDeal/view/popups/PausePopup.h"
+#include "quarryDeal/view/popups/SendLivesPopup.h"
 #include "quarryDeal/view/popups/ShopPopup.h"
+#include "quarryDeal/view/popups/SocialPopups.h"
 #include "quarryDeal/view/popups/StandInPopup.h"
 #include "quarryDeal/view/popups/TransactionStatusPopup.h"
 #include "quarryDeal/view/popups/UnlockAreaPopup.h"
@@ -75,7 +78,6 @@ const std::vector<std::string>& PopupFactory::popupNames() {
 std::string PopupFactory::layoutNameOf(const std::string& popupName) {
     if (popupName == PopupNames::GAME_EXIT_POPUP) return PopupNames::MINIGAME_PAUSE_POPUP;
     if (popupName == PopupNames::INVITE_POPUP) return PopupNames::SEND_LIVES_POPUP;
-    if (popupName == PopupNames::SHARE_CONFIRMATION) return "";
     return popupName;
 }
 
@@ -100,6 +102,16 @@ PopupFactory::Maker PopupFactory::builtInMaker(const std::string& name) {
     if (name == PopupNames::DAILY_RAFFLE_BOARD_POPUP) return makerOf<DailyRaffleBoardPopup>();
     if (name == PopupNames::DAILY_RAFFLE_POPUP) return makerOf<DailyRafflePopup>();
     if (name == PopupNames::MYSTERY_CHEST_POPUP) return makerOf<MysteryChestPopup>();
+    // The social popups.
+    if (name == PopupNames::GIFTS_POPUP) return makerOf<GiftsPopup>();
+    if (name == PopupNames::SEND_LIVES_POPUP) return makerOf<SendLivesPopup>();
+    if (name == PopupNames::INVITE_POPUP) return makerOf<InvitePopup_SendLivesVersion>();
+    if (name == PopupNames::FACEBOOK_CONNECT_POPUP) return makerOf<FacebookConnectPopup>();
+    if (name == PopupNames::PASSED_FRIEND_POPUP) return makerOf<PassedFriendPopup>();
+    if (name == PopupNames::LIKE_POPUP) return makerOf<LikePopup>();
+    if (name == PopupNames::FRIENDS_PERM_POPUP) return makerOf<FriendsPermissionPopup>();
+    if (name == PopupNames::BONUS_POPUP) return makerOf<BonusPopup>();
+    if (name == PopupNames::SHARE_CONFIRMATION) return makerOf<ConfirmSharePopup>();
     if (name == PopupNames::AD_POPUP) {
 #ifdef QD_RELEASE_BUILD
         return nullptr;

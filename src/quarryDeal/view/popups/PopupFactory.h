@@ -28,8 +28,7 @@ public:
     PopupFactory& operator=(const PopupFactory&) = delete;
 
     // The layout a popup of that name builds: the name itself, except
-    // "GAME_EXIT_POPUP" ("pausePopup"), "invitePopup" ("sendLives") and
-    // "confirmShare" (none: "").
+    // "GAME_EXIT_POPUP" ("pausePopup") and "invitePopup" ("sendLives").
     static std::string layoutNameOf(const std::string& popupName);
     // The popup names, in the order of PopupNames.
     static const std::vector<std::string>& popupNames();

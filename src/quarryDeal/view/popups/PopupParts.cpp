@@ -11,6 +11,8 @@
 #include "quarryDeal/manager/LanguageManager.h"
 #include "quarryDeal/manager/MainAssetManager.h"
 #include "quarryDeal/model/ObjectiveNames.h"
+#include "quarryDeal/model/ShopDataProvider.h"
+#include "quarryDeal/model/ShopItemDescription.h"
 #include "quarryDeal/view/Theme.h"
 #include "quarryDeal/view/popups/PopupFactory.h"
 
@@ -83,16 +85,29 @@ std::shared_ptr<platform::ui::Button> shareButtonIn(const DisplayObjectContainer
                            loggedIn ? "button_share" : FACEBOOK_LABEL);
     if (!button) return nullptr;
     button->setX(button->x() - 30);
-    if (loggedIn) {
-        if (auto sign = manager::MainAssetManager::instance().getTexture("fbook_icon")) {
-            auto image = std::make_shared<platform::display::Image>(sign);
-            image->setPosition(20, (button->height() - image->height()) / 2);
-            image->setTouchable(false);
-            button->addChild(image);
-        }
-        button->setLabelOffset(22, 0);
-    }
+    if (loggedIn) addFacebookSign(*button);
     return button;
+}
+
+void addFacebookSign(platform::ui::Button& button) {
+    if (auto sign = manager::MainAssetManager::instance().getTexture("fbook_icon")) {
+        auto image = std::make_shared<platform::display::Image>(sign);
+        image->setPosition(20, (button.height() - image->height()) / 2);
+        image->setTouchable(false);
+        button.addChild(image);
+    }
+    button.setLabelOffset(22, 0);
+}
+
+void showPicture(const std::shared_ptr<DisplayObjectContainer>& container, platform::display::TexturePtr texture,
+                 double side) {
+    if (!container || !texture) return;
+    container->removeChildren(0, -1, true);
+    auto image = std::make_shared<platform::display::Image>(std::move(texture));
+    image->setWidth(side);
+    image->setHeight(side);
+    image->setTouchable(false);
+    container->addChild(image);
 }
 
 std::shared_ptr<platform::ui::Button> inviteButtonIn(const DisplayObjectContainer* parent,
@@ -126,6 +141,12 @@ void centrePivot(platform::display::DisplayObject& object) {
     object.setY(object.y() + (py - object.pivotY()) * sy);
     object.setPivotX(px);
     object.setPivotY(py);
+}
+
+std::string firstHeartItemId() {
+    const auto& shop = config::GlobalConfig::shop;
+    if (!shop || shop->heartShopItemsDefinitions().empty() || !shop->heartShopItemsDefinitions().front()) return "";
+    return shop->heartShopItemsDefinitions().front()->dbId();
 }
 
 }  // namespace quarryDeal::view::popup_parts

@@ -59,4 +59,17 @@ std::shared_ptr<platform::ui::Button> inviteButtonIn(const platform::display::Di
 // Opens the invite popup on the default layer.
 void openInvitePopup();
 
+// The Facebook sign inside a share button, 20 units from its left edge and
+// centred, with the label moved 22 units right to make room for it.
+void addFacebookSign(platform::ui::Button& button);
+
+// Shows a loaded picture in the container, side × side, in place of what it
+// held; nothing for a null texture or container.
+void showPicture(const std::shared_ptr<platform::display::DisplayObjectContainer>& container,
+                 platform::display::TexturePtr texture, double side);
+
+// The database id of the catalogue's first heart item (the item of a life
+// sent to a friend); "" when the catalogue has none.
+std::string firstHeartItemId();
+
 }  // namespace quarryDeal::view::popup_parts
