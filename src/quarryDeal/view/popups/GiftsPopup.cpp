@@ -24,7 +24,7 @@
 #include "quarryDeal/model/Player.h"
 #include "quarryDeal/model/ShopDataProvider.h"
 #include "quarryDeal/model/ShopItemDescription.h"
-#include "quarryDeal/utils/LayoutTool.h"
+#include "quarryDeal/view/LayoutTool.h"
 #include "quarryDeal/view/Theme.h"
 #include "quarryDeal/view/popups/PopupFactory.h"
 #include "quarryDeal/view/popups/PopupParts.h"
@@ -147,7 +147,7 @@ void GiftAcceptSession::finishIfDone() {
 AcceptGiftItem::AcceptGiftItem() {
     setSize(WIDTH * SCALE, HEIGHT * SCALE);
     _tree = std::dynamic_pointer_cast<platform::display::DisplayObjectContainer>(
-        utils::LayoutTool::prepareLayoutByName("giftSlot"));
+        LayoutTool::prepareLayoutByName("giftSlot"));
     if (!_tree) return;
     addChild(_tree);
     const auto* tree = _tree.get();

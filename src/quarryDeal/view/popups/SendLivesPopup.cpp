@@ -16,7 +16,7 @@
 #include "quarryDeal/manager/MainAssetManager.h"
 #include "quarryDeal/manager/SaveProgressManager.h"
 #include "quarryDeal/model/SingleNotification.h"
-#include "quarryDeal/utils/LayoutTool.h"
+#include "quarryDeal/view/LayoutTool.h"
 #include "quarryDeal/utils/Utf8Text.h"
 #include "quarryDeal/view/Theme.h"
 #include "quarryDeal/view/popups/PopupParts.h"
@@ -46,7 +46,7 @@ bool digitsOnly(const std::string& id) {
 SendLivesSlot::SendLivesSlot() {
     setSize(WIDTH * SCALE, HEIGHT * SCALE);
     _tree = std::dynamic_pointer_cast<platform::display::DisplayObjectContainer>(
-        utils::LayoutTool::prepareLayoutByName("sendLivesSlot"));
+        LayoutTool::prepareLayoutByName("sendLivesSlot"));
     if (_tree) {
         _tree->setTouchable(false);
         addChild(_tree);
