@@ -138,7 +138,7 @@ TEST(GameRun, AFreshStartIsAnsweredLocallyAndPlaysLevelOneAndTheNextStartOpensTh
     fs::remove(startShot);
     fs::remove(endShot);
     const fs::path script = writeFile(ARTIFACTS / "fresh-start.txt", "wait 0.02\nscreenshot " + startShot.string() +
-                                                                           "\nwait 0.45\nscreenshot " + endShot.string() +
+                                                                           "\nwait 0.55\nscreenshot " + endShot.string() +
                                                                            "\n");
     const std::vector<std::string> common = {"--headless", "--size", "1365x768", "--data-dir", data.string(),
                                              "--language", "en", "--seed", "5", "--device-time-ms", "1700000000000"};

@@ -2,9 +2,9 @@
 
 #include "platform/core/Log.h"
 #include "platform/display/DisplayObjectContainer.h"
-#include "quarryDeal/command/CommandSupport.h"
 #include "quarryDeal/config/CommandNames.h"
 #include "quarryDeal/config/GlobalConfig.h"
+#include "quarryDeal/config/ParseHelper.h"
 #include "quarryDeal/config/PopupNames.h"
 #include "quarryDeal/event/EventNames.h"
 #include "quarryDeal/event/GameEventDispatcher.h"
@@ -14,8 +14,8 @@
 #include "quarryDeal/model/Player.h"
 #include "quarryDeal/model/Price.h"
 #include "quarryDeal/utils/Analytics.h"
-#include "quarryDeal/utils/ParseHelper.h"
 #include "quarryDeal/view/popups/PopupFactory.h"
+#include "quarryDeal/view/popups/ShopPopup.h"
 
 namespace quarryDeal::controller {
 
@@ -53,14 +53,14 @@ TopHudController::TopHudController() {
     if (!_view) _view = interfaces::makeDefaultTopHudView();
 
     _pauseListener.set([](platform::Event&) { bus().execute(config::CommandNames::PAUSE_GAME_COMMAND); });
-    _hardListener.set([](platform::Event&) { command::support::openShopPopup(model::Price::HARD_CURRENCY); });
-    _softListener.set([](platform::Event&) { command::support::openShopPopup(model::Price::SOFT_CURRENCY); });
+    _hardListener.set([](platform::Event&) { view::ShopPopup::open(model::Price::HARD_CURRENCY); });
+    _softListener.set([](platform::Event&) { view::ShopPopup::open(model::Price::SOFT_CURRENCY); });
     _giftsListener.set([](platform::Event&) {
         view::PopupFactory::instance().openPopup(config::PopupNames::GIFTS_POPUP, Value::object());
     });
 
     _resetHudListener.set([this](platform::Event& e) {
-        _view->resetHud(utils::ParseHelper::parseBoolean(e.data().get("instant")));
+        _view->resetHud(config::ParseHelper::parseBoolean(e.data().get("instant")));
     });
     _purchaseListener.set([this](platform::Event& e) { onPurchaseBooster(e.data().asString()); });
     _energyListener.set([this](platform::Event& e) {
@@ -95,7 +95,7 @@ void TopHudController::listenToView() {
 void TopHudController::init(const Value& data) {
     listenToView();
     _view->createView();
-    _view->updateLives(static_cast<int>(data.get("lives").asInt()), utils::ParseHelper::parseBoolean(data.get("isFull")),
+    _view->updateLives(static_cast<int>(data.get("lives").asInt()), config::ParseHelper::parseBoolean(data.get("isFull")),
                        data.get("isUnlimited").asNumber(0));
     if (GlobalConfig::notificationsData)
         _view->updateGiftsNotification(GlobalConfig::notificationsData->notificationsCount());
@@ -135,7 +135,7 @@ void TopHudController::onPurchaseBooster(const std::string& boosterName) {
     }
     auto& purchases = manager::PurchaseManager::instance();
     if (!purchases.canAfford(*booster->price())) {
-        command::support::openShopPopup(model::Price::HARD_CURRENCY);
+        view::ShopPopup::open(model::Price::HARD_CURRENCY);
         return;
     }
     _view->enableBooster(boosterName, false);

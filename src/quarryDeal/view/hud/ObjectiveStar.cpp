@@ -6,6 +6,7 @@
 #include "platform/core/Log.h"
 #include "platform/sound/SoundManager.h"
 #include "quarryDeal/config/FontNames.h"
+#include "quarryDeal/config/ParseHelper.h"
 #include "quarryDeal/config/SceneNames.h"
 #include "quarryDeal/event/EventNames.h"
 #include "quarryDeal/event/GameEventDispatcher.h"
@@ -13,7 +14,6 @@
 #include "quarryDeal/manager/JugglerManager.h"
 #include "quarryDeal/model/ComboThreshold.h"
 #include "quarryDeal/model/ObjectiveNames.h"
-#include "quarryDeal/utils/ParseHelper.h"
 #include "quarryDeal/view/minigame/BoardEffects.h"
 #include "quarryDeal/view/popups/PopupParts.h"
 
@@ -35,7 +35,7 @@ const std::shared_ptr<platform::anim::Juggler>& clock() { return manager::Juggle
 
 int whole(double n) { return std::isfinite(n) ? static_cast<int>(std::clamp(n, -2e9, 2e9)) : 0; }
 
-std::string clockText(int seconds) { return utils::ParseHelper::secondsToTime(seconds); }
+std::string clockText(int seconds) { return config::ParseHelper::secondsToTime(seconds); }
 
 // Centres a text's pivot so that it pulses about its middle.
 void pivotAtCentre(platform::display::TextField& text) {
@@ -243,7 +243,7 @@ void ObjectiveStar::onTimeInit(const std::string& kind, const Value& data) {
 }
 
 void ObjectiveStar::onTimeUpdate(const Value& data) {
-    if (utils::ParseHelper::parseBoolean(data.get("force"))) {
+    if (config::ParseHelper::parseBoolean(data.get("force"))) {
         // The rules confirm the objective at the end of a won level; the
         // texts keep the time as it stood when the level ended.
         update(100);

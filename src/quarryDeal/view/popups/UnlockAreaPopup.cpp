@@ -7,6 +7,7 @@
 #include "quarryDeal/config/FontNames.h"
 #include "quarryDeal/config/GameSettings.h"
 #include "quarryDeal/config/GlobalConfig.h"
+#include "quarryDeal/config/ParseHelper.h"
 #include "quarryDeal/config/PopupNames.h"
 #include "quarryDeal/config/RequestNames.h"
 #include "quarryDeal/event/GameEventDispatcher.h"
@@ -17,7 +18,6 @@
 #include "quarryDeal/manager/TimingEventsManager.h"
 #include "quarryDeal/model/LocalStoreLink.h"
 #include "quarryDeal/model/Player.h"
-#include "quarryDeal/utils/ParseHelper.h"
 #include "quarryDeal/view/RootClock.h"
 #include "quarryDeal/view/popups/PopupFactory.h"
 #include "quarryDeal/view/popups/PopupParts.h"
@@ -141,7 +141,7 @@ UnlockAreaPopup::~UnlockAreaPopup() {
 
 void UnlockAreaPopup::fillCountdown() {
     const double left = GlobalConfig::player ? GlobalConfig::player->getTimeToUnblockArea(_areaID) : 0;
-    _countdownText = utils::ParseHelper::secondsToTime(left, ":", true);
+    _countdownText = config::ParseHelper::secondsToTime(left, ":", true);
     if (content())
         if (auto time = popup_parts::textIn(content().get(), "nextEpisodeTime")) time->setText(_countdownText);
 }
