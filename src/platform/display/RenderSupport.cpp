@@ -560,6 +560,7 @@ std::vector<SDL_Rect> Renderer::changedAreas() const {
 bool Renderer::drawRecorded(bool whole) {
     _drawCalls = _triangles = 0;
     _pixelsDrawn = 0;
+    _areasDrawn.clear();
     if (!_renderer || !_hasRecord) return false;
     const long long all = static_cast<long long>(_recorded.width) * _recorded.height;
     std::vector<SDL_Rect> areas;
@@ -591,6 +592,7 @@ bool Renderer::drawRecorded(bool whole) {
             _recorded.list.replay(_renderer, &a, _drawCalls, _triangles);
             _pixelsDrawn += areaOf(a);
         }
+        _areasDrawn = std::move(areas);
     }
     std::swap(_kept, _recorded);
     _pictureValid = true;

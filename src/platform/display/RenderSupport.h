@@ -222,6 +222,8 @@ public:
     int trianglesDrawn() const { return _triangles; }
     // Pixels of the areas drawn again by the last drawRecorded().
     long long pixelsDrawn() const { return _pixelsDrawn; }
+    // The areas the last drawRecorded() drew again; empty when it drew everything.
+    const std::vector<SDL_Rect>& areasDrawn() const { return _areasDrawn; }
     SDL_Renderer* sdlRenderer() const { return _renderer; }
 
 private:
@@ -233,6 +235,7 @@ private:
     double _pixelScale = 1.0;
     int _drawCalls = 0, _triangles = 0;
     long long _pixelsDrawn = 0;
+    std::vector<SDL_Rect> _areasDrawn;
     // The kept picture on the target and the last recorded stage, with
     // what they were drawn against.
     struct Picture {
