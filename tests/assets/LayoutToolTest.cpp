@@ -122,7 +122,9 @@ TEST_F(Layouts, SizesAndPlacesAreHeldAndNonNumbersReadAsZero) {
             EXPECT_NEAR(o->x(), c.ex, 1e-6);
             EXPECT_NEAR(o->width(), c.ew, 1e-6);
             EXPECT_NEAR(o->height(), c.eh, 1e-6);
-            if (c.ew != 25.6) EXPECT_TRUE(log.contains("layout node \"big\"")) << log.joined();
+            if (c.ew != 25.6) {
+                EXPECT_TRUE(log.contains("layout node \"big\"")) << log.joined();
+            }
         }
     }
     platform::LogCapture log;
