@@ -597,7 +597,7 @@ bool Renderer::drawRecorded(bool whole) {
     std::swap(_kept, _recorded);
     _pictureValid = true;
     _hasRecord = false;
-    return whole || !areas.empty();
+    return whole || !_areasDrawn.empty();
 }
 
 }  // namespace platform::display
