@@ -72,6 +72,7 @@ struct Scene {
     std::shared_ptr<Quad> red = std::make_shared<Quad>(30, 20, 0xFF0000);
     std::shared_ptr<Quad> green = std::make_shared<Quad>(30, 20, 0x00FF00);
     std::shared_ptr<Image> turned = std::make_shared<Image>(picture);
+    std::shared_ptr<Image> upright = std::make_shared<Image>(picture);  // texel for pixel: drawn as a blit
     std::shared_ptr<ClippedAdditive> clipped = std::make_shared<ClippedAdditive>();
     std::shared_ptr<Quad> glow = std::make_shared<Quad>(40, 30, 0x806020);
 
@@ -88,6 +89,10 @@ struct Scene {
         turned->setPivot(32, 24);
         turned->setScale(0.5);
         stage->addChild(turned);
+        upright->setPosition(70, 40);
+        upright->setAlpha(0.7);
+        upright->setColor(0xC0FFA0);
+        stage->addChild(upright);
         glow->setPosition(30, 30);
         clipped->addChild(glow);
         stage->addChild(clipped);
@@ -110,6 +115,7 @@ TEST(KeptPicture, DrawingOnlyWhatChangedGivesTheWholeDrawingsPixels) {
         {"nothing", [](Scene&) {}},
         {"move", [](Scene& s) { s.red->setX(50); }},
         {"turn", [](Scene& s) { s.turned->setRotation(0.7); }},
+        {"move an upright picture under others", [](Scene& s) { s.upright->setPosition(40, 25); }},
         {"fade", [](Scene& s) { s.green->setAlpha(0.2); }},
         {"change the order of overlapping objects", [](Scene& s) { s.stage->swapChildren(s.red.get(), s.green.get()); }},
         {"hide", [](Scene& s) { s.turned->setVisible(false); }},

@@ -365,6 +365,42 @@ struct BadMeshHook : RenderHook {
     }
 };
 
+TEST(SoftwareRenderer, AnUprightPictureOnWholePixelsGivesItsTrianglesPixels) {
+    // Drawn upright on whole pixels it goes as a blit; turned by a whole turn
+    // it goes as triangles. Tinted, faded, over colour and under a plain
+    // rectangle, both must agree.
+    std::vector<std::uint32_t> px(64 * 48);
+    for (int y = 0; y < 48; ++y)
+        for (int x = 0; x < 64; ++x)
+            px[y * 64 + x] = (std::uint32_t(255 - y * 5) << 24) | (std::uint32_t(x * 4) << 16) | (std::uint32_t(y * 5) << 8) | 0x40u;
+    auto texture = Texture::fromTexture(Texture::fromPixels(64, 48, px.data()), {4, 2, 56, 40});
+    auto drawn = [&](double rotation, std::uint32_t* out) {
+        SoftwareCanvas canvas(80, 60);
+        auto both = std::make_shared<Sprite>();
+        auto image = std::make_shared<Image>(texture);
+        image->setPosition(9, 7);
+        image->setColor(0xA0FFC0);
+        image->setAlpha(0.8);
+        auto veil = std::make_shared<Quad>(50, 30, 0xE04010);
+        veil->setPosition(20, 25);
+        veil->setAlpha(0.45);
+        both->addChild(image);
+        both->addChild(veil);
+        both->setRotation(rotation);
+        drawOn(canvas, *both, 0x305070);
+        for (int y = 0; y < 60; ++y)
+            for (int x = 0; x < 80; ++x) out[y * 80 + x] = canvas.rgb(x, y);
+    };
+    std::vector<std::uint32_t> blit(80 * 60), triangles(80 * 60);
+    drawn(0, blit.data());
+    drawn(2 * M_PI, triangles.data());
+    int differ = 0;
+    for (std::size_t i = 0; i < blit.size(); ++i) differ += blit[i] != triangles[i];
+    EXPECT_EQ(differ, 0);
+    EXPECT_NE(blit[20 * 80 + 30], 0x305070u) << "the picture is drawn";
+    EXPECT_NE(blit[50 * 80 + 60], 0x305070u) << "the rectangle is drawn";
+}
+
 TEST(Renderer, ABadMeshDoesNotLoseTheRestOfItsBatch) {
     auto texture = Texture::solid(4, 4, 0xFF0000FF);
     auto root = std::make_shared<Sprite>();

@@ -3,8 +3,10 @@
 // closed with a tap and the game goes back to the map; the life spent on
 // that first level comes back after the refill period; a new player who
 // plays the first level by its tutorial's hints wins it, with a screenshot
-// of each of its steps; a run of four fills the top bar's combo bar and
-// pays its reward; and a booster is armed from its slot and used.
+// of each of its steps; the second level teaches the joker; the three
+// obstacle levels open with their explanations, closed by their OK buttons;
+// a run of four fills the top bar's combo bar and pays its reward; and a
+// booster is armed from its slot and used.
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
@@ -112,32 +114,46 @@ TEST(LevelRoundTrip, TheLifeSpentOnTheFirstLevelComesBackAfterTheRefillPeriod) {
     EXPECT_GE(progress.get("tTNR").asInt(), 1700000060) << "the next refill moved on by a period";
 }
 
-// A returning player: the seed's progress store with the first eight areas
-// won (two stars a level) and five levels of the ninth.
-void returningPlayer(const fs::path& data) {
+// A player who has won every level before level `level` of area `area` (two
+// stars a level), on the seed's progress store.
+void wonEveryLevelBefore(const fs::path& data, int area, int level) {
     std::ifstream in(fs::path(QD_TEST_APP_DIR) / "localConfig.json");
     std::stringstream text;
     text << in.rdbuf();
     Value store = Value::parse(text.str());
     store.set("x_is_new", false);
     store.set("x_time", 1700000000);
-    for (int a = 1; a <= 9; ++a) {
-        Value area = store.get("x_countries").get("area" + std::to_string(a));
-        for (int k = 1; k <= (a <= 8 ? 20 : 5); ++k) {
-            Value level = area.get("level_" + std::to_string(k));
-            level.set("x_progress", Value::object({{"pT", 100 * k}, {"sT", Value::array({1, 1, 0})}, {"ctr", 1}}));
+    for (int a = 1; a <= area; ++a) {
+        Value areaProgress = store.get("x_countries").get("area" + std::to_string(a));
+        for (int k = 1; k < (a < area ? 21 : level); ++k) {
+            Value won = areaProgress.get("level_" + std::to_string(k));
+            won.set("x_progress", Value::object({{"pT", 100 * k}, {"sT", Value::array({1, 1, 0})}, {"ctr", 1}}));
         }
     }
     std::ofstream(data / "gameProgress.json") << store.toJsonText();
 }
 
+// A returning player: the first eight areas won and five levels of the ninth.
+void returningPlayer(const fs::path& data) { wonEveryLevelBefore(data, 9, 6); }
+
+// "X Y" of the centre of a level's plate on its area's page.
+std::string plateAt(int area, int level) {
+    const std::string at = e2e::plateCentre("area" + std::to_string(area), "level_" + std::to_string(level));
+    if (at.empty()) {
+        ADD_FAILURE() << "no plate for area" << area << " level " << level;
+        return "0 0";
+    }
+    return at;
+}
+
+// The script that opens level `level` of area `area` from its map page and
+// plays it (the intro popup's PLAY button at the bottom right).
+std::string startLevel(int area, int level) { return "wait 3\ntap " + plateAt(area, level) + "\nwait 2\ntap 886 658\n"; }
+
 TEST(MapRun, AReturningPlayerTurnsThePagesAndLeavesALevelIntroWithoutSpendingALife) {
     // On the 1365-unit stage the book stands from x 282.5 to 1082.5, its
     // arrows at x 236 and 1128, y 384; the intro's close button at its top
     // right corner.
-    // Level 1's plate on area2's page.
-    const std::string plateAt = e2e::plateCentre("area2", "level_1");
-    ASSERT_FALSE(plateAt.empty());
     const std::string shots = (OUT / "map").string();
     fs::create_directories(shots);
     const std::string script =
@@ -148,7 +164,7 @@ TEST(MapRun, AReturningPlayerTurnsThePagesAndLeavesALevelIntroWithoutSpendingALi
         "screenshot " + shots + "/area1.png\n" +
         "tap 1128 384\nwait 0.4\nscreenshot " + shots + "/turn.png\nwait 1\n" +
         "screenshot " + shots + "/area2.png\n" +
-        "tap " + plateAt + "\nwait 2\nscreenshot " + shots + "/intro.png\n" +
+        "tap " + plateAt(2, 1) + "\nwait 2\nscreenshot " + shots + "/intro.png\n" +
         "tap 1097 41\nwait 2\nscreenshot " + shots + "/closed.png\n";
     const Played run = play("map", script, 1, returningPlayer);
     ASSERT_EQ(run.exitCode, 0) << run.log;
@@ -206,7 +222,7 @@ TEST(LevelRoundTrip, ANewPlayerWinsTheFirstLevelByFollowingItsTutorial) {
     // a front row 3 to 8, the hand card 2, then a 9 on the deck. Card centres
     // on the 1365-unit stage are 170.5 + 1.28 x and 1.28 y of their design
     // places: the front row at x 212 + 75 i, y 250; the back row at
-    // x 175 + 75 i, y 200 (tapped low, below the guide's cloud); the deck at
+    // x 175 + 75 i, y 200; the deck at
     // (618, 702). Each tap waits for the card's flight.
     const fs::path shots = OUT / "tutorial";
     fs::create_directories(shots);
@@ -232,16 +248,78 @@ TEST(LevelRoundTrip, ANewPlayerWinsTheFirstLevelByFollowingItsTutorial) {
     EXPECT_EQ(progress.get("x_countries").get("area1").get("level_1").get("x_progress").get("sT").at(0).asInt(), 1)
         << "the level is won";
 
-    // As the player sees it: the guide's cloud over the top left of the
-    // board; the cat's face below left of the 3 (its place: 1.28 times the
-    // 3's place less the figure's 140-unit width / 1.2 and plus its
-    // 172-unit height with the arrow), then over the deck pointing down.
+    // As the player sees it: the guide's cloud a strip above the board,
+    // leaving the back row in sight (the first card's back shows where a
+    // taller cloud would have covered it); the cat's face below left of the
+    // 3 (its place: 1.28 times the 3's place less the figure's 140-unit
+    // width / 1.2 and plus its 172-unit height with the arrow), then over
+    // the deck pointing down.
     const long CLOUD = 0xFFFDF4, CAT = 0xF0A050;
-    EXPECT_TRUE(near(pixelAt(shots / "level1_intro.png", 400, 175), CLOUD));
+    EXPECT_TRUE(near(pixelAt(shots / "level1_intro.png", 700, 172), CLOUD));
+    EXPECT_FALSE(near(pixelAt(shots / "level1_intro.png", 400, 230), CLOUD)) << "the back row is in sight";
     EXPECT_TRUE(near(pixelAt(shots / "level1_intro.png", 293, 540), CAT));
     EXPECT_TRUE(near(pixelAt(shots / "level1_deck.png", 618, 512), CAT));
     EXPECT_FALSE(near(pixelAt(shots / "level1_deck.png", 293, 540), CAT)) << "the hint moved";
-    EXPECT_TRUE(near(pixelAt(shots / "level1_end.png", 400, 175), CLOUD));
+    EXPECT_TRUE(near(pixelAt(shots / "level1_end.png", 700, 172), CLOUD));
+}
+
+TEST(LevelRoundTrip, TheSecondLevelTeachesTheJoker) {
+    // Level 2's fixed deal leaves the hand card a 7 with a joker in its
+    // slot (at 835, 700); the 5 at the far left of the front row (345, 420)
+    // is taken onto the joker; the booster step's OK button stands on its
+    // cloud's lower edge at (567, 357).
+    const fs::path shots = OUT / "second-level";
+    fs::create_directories(shots);
+    auto shot = [&](const char* name) { return "screenshot " + (shots / name).string() + "\n"; };
+    const std::string script = startLevel(1, 2) + "wait 6\n" + shot("intro.png") + "tap 835 700\nwait 1.5\n" +
+                               shot("joker.png") + "tap 345 420\nwait 1.5\n" + shot("booster.png") +
+                               "tap 567 357\nwait 1\n" + shot("played_on.png");
+    const Played run = play("second-level", script, 1, [](const fs::path& data) { wonEveryLevelBefore(data, 1, 2); });
+    ASSERT_EQ(run.exitCode, 0) << run.log;
+    const auto intro = run.at("step SecondLevelIntroStep of area1_level_2");
+    const auto joker = run.at("step SecondLevelJockerStep of area1_level_2");
+    const auto booster = run.at("step SecondLevelBoosterStep of area1_level_2");
+    ASSERT_NE(intro, std::string::npos) << run.log;
+    ASSERT_NE(joker, std::string::npos) << "using the joker ends the intro";
+    ASSERT_NE(booster, std::string::npos) << "the card taken onto the joker ends the joker step";
+    EXPECT_LT(intro, joker);
+    EXPECT_LT(joker, booster);
+
+    // The cat over the joker pointing down, 2 s after the start, and gone
+    // with the intro; the booster cloud over the board, gone after OK.
+    const long CLOUD = 0xFFFDF4, CAT = 0xF0A050;
+    EXPECT_TRUE(near(pixelAt(shots / "intro.png", 860, 515), CAT));
+    EXPECT_FALSE(near(pixelAt(shots / "joker.png", 860, 515), CAT));
+    EXPECT_TRUE(near(pixelAt(shots / "booster.png", 700, 300), CLOUD));
+    EXPECT_FALSE(near(pixelAt(shots / "played_on.png", 700, 300), CLOUD)) << "the level goes on without tutorial";
+}
+
+TEST(LevelRoundTrip, TheObstacleLevelsOpenWithTheirExplanations) {
+    // Each explanation veils the level with its cloud to the right of the
+    // guide; its OK button, centred under the example, closes it.
+    struct Case {
+        int area, level;
+        const char* step;
+        int okY;
+    };
+    const Case cases[] = {{1, 6, "FireCardLevelStep", 511}, {1, 18, "SpongeLevelStep", 447}, {2, 10, "RibbonLevelStep", 575}};
+    const long CLOUD = 0xFFFDF4;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.step);
+        const std::string name = std::string("obstacle-") + c.step;
+        const fs::path shots = OUT / name;
+        fs::create_directories(shots);
+        const std::string script = startLevel(c.area, c.level) + "wait 3\nscreenshot " + (shots / "explained.png").string() +
+                                   "\ntap 817 " + std::to_string(c.okY) + "\nwait 3\nscreenshot " +
+                                   (shots / "closed.png").string() + "\n";
+        const Played run =
+            play(name, script, 1, [&](const fs::path& data) { wonEveryLevelBefore(data, c.area, c.level); });
+        ASSERT_EQ(run.exitCode, 0) << run.log;
+        const std::string key = "area" + std::to_string(c.area) + "_level_" + std::to_string(c.level);
+        EXPECT_TRUE(run.has("step " + std::string(c.step) + " of " + key)) << run.log;
+        EXPECT_TRUE(near(pixelAt(shots / "explained.png", 1140, 150), CLOUD));
+        EXPECT_FALSE(near(pixelAt(shots / "closed.png", 1140, 150), CLOUD)) << "OK closes it";
+    }
 }
 
 // The top bar over the first level: a run of four fills the combo bar and

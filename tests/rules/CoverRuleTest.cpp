@@ -131,6 +131,13 @@ TEST_F(Cover, PrecomputedCoverAgreesWithTheGeometry) {
         board[0]->cardPositionX = board[1]->cardPositionX;
         board[0]->cardPositionY = board[1]->cardPositionY;
         EXPECT_TRUE(precomputed.covers(*board[1], *board[0]));
+        // So is one that the board queries, asked again about the same
+        // board, have seen: the top card moved off every other card.
+        board.back()->cardPositionX = 5000;
+        for (std::size_t i = 0; i < board.size(); ++i) {
+            EXPECT_EQ(precomputed.isCardOnTop(board, *board[i]), geometric.isCardOnTop(board, *board[i])) << i;
+            EXPECT_EQ(precomputed.getCardsBelowCard(board, i), geometric.getCardsBelowCard(board, i)) << i;
+        }
     }
 }
 

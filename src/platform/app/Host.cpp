@@ -182,7 +182,12 @@ bool Host::init(std::string& error) {
             SDL_DestroyRenderer(_renderer);
             _renderer = nullptr;
         }
-        if (!_renderer) _renderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_SOFTWARE);
+        if (!_renderer) {
+            // The window's own pixels, not a texture of them shown through
+            // the (CPU-rasterised) GPU renderer on every present.
+            SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+            _renderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_SOFTWARE);
+        }
         SDL_StartTextInput();  // typed text arrives as "textInput"
     }
     if (!_renderer) {
@@ -393,8 +398,17 @@ void Host::paint(SDL_Surface* capture) {
     // the software renderer's window keeps its pixels.
     _drawer->drawRecorded(_options.wholeFrames || (_window && !display::detail::isSoftwareRenderer(_renderer)));
     if (capture) SDL_RenderReadPixels(_renderer, nullptr, capture->format->format, capture->pixels, capture->pitch);
-    if (_window) SDL_RenderPresent(_renderer);
-    else SDL_RenderFlush(_renderer);
+    const auto& areas = _drawer->areasDrawn();
+    if (_window && !_exposed && !areas.empty() && display::detail::isSoftwareRenderer(_renderer)) {
+        // The software renderer draws into the window's pixels, which are
+        // kept: only the areas drawn again go to the screen.
+        SDL_RenderFlush(_renderer);
+        SDL_UpdateWindowSurfaceRects(_window, areas.data(), static_cast<int>(areas.size()));
+    } else if (_window) {
+        SDL_RenderPresent(_renderer);
+    } else {
+        SDL_RenderFlush(_renderer);
+    }
     _exposed = false;
     if (_window && !_firstPaintLogged && _drawer->drawCalls() > 0) {
         _firstPaintLogged = true;

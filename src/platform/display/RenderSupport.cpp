@@ -26,6 +26,9 @@ constexpr double MAX_TILE_AREA_TIMES_TEXEL = MAX_AREA_TIMES_TEXEL / 2;
 // Beyond these an absurdly magnified picture is drawn as it is.
 constexpr int MAX_SPLIT_LEVELS = 6;
 constexpr int MAX_TILES_ALONG = 128;
+// Pictures of fewer pixels than this stay in their batch of triangles: one
+// call for many small ones costs less than a blit each.
+constexpr double MIN_BLIT_PIXELS = 32 * 32;
 // Pixel bounds are kept within this many pixels of the origin.
 constexpr double BOUNDS_LIMIT = 1 << 20;
 }  // namespace
@@ -165,6 +168,13 @@ void RenderSupport::addItem(const Texture* texture) {
         item.textureId = item.texture->id;
         item.textureVersion = item.texture->version;
     }
+    if (_blit) {
+        item.blit = true;
+        item.source = _blit->source;
+        item.target = _blit->target;
+        item.tint = _blit->tint;
+        _blit.reset();
+    }
     item.blend = _blend;
     item.clipped = _clipped;
     item.clip = _clip;
@@ -207,6 +217,27 @@ void RenderSupport::softwareTiles(const Texture& texture, const Rectangle& conte
     rows = std::min(MAX_TILES_ALONG, static_cast<int>(std::ceil(ch / side)));
 }
 
+std::optional<DrawItem> RenderSupport::uprightBlit(const Texture& texture, const Rectangle& content,
+                                                   std::uint32_t color) const {
+    const Matrix& m = matrix();
+    const Matrix& r = texture.toRoot();
+    const double cw = texture.contentPixelWidth(), ch = texture.contentPixelHeight();
+    auto whole = [](double v) { return std::abs(v - std::round(v)) < 1e-4 && std::abs(v) < BOUNDS_LIMIT; };
+    // Unturned, unmirrored and unscaled both on the target and in the texture.
+    if (m.b != 0 || m.c != 0 || r.a != 1 || r.b != 0 || r.c != 0 || r.d != 1) return std::nullopt;
+    const double x = m.a * content.x + m.tx, y = m.d * content.y + m.ty;
+    const double w = m.a * content.width, h = m.d * content.height;
+    if (!whole(x) || !whole(y) || !whole(r.tx) || !whole(r.ty) || std::abs(w - cw) > 1e-4 || std::abs(h - ch) > 1e-4 ||
+        !whole(cw) || !whole(ch) || cw * ch < MIN_BLIT_PIXELS)
+        return std::nullopt;
+    DrawItem blit;
+    blit.source = {static_cast<int>(std::round(r.tx)), static_cast<int>(std::round(r.ty)),
+                   static_cast<int>(std::round(cw)), static_cast<int>(std::round(ch))};
+    blit.target = {static_cast<int>(std::round(x)), static_cast<int>(std::round(y)), blit.source.w, blit.source.h};
+    blit.tint = toColor(color, alpha());
+    return blit;
+}
+
 void RenderSupport::drawTexture(const Texture& texture, const Rectangle& rect, std::uint32_t color) {
     const double cw = texture.contentPixelWidth(), ch = texture.contentPixelHeight();
     if (cw <= 0 || ch <= 0) return;
@@ -217,7 +248,10 @@ void RenderSupport::drawTexture(const Texture& texture, const Rectangle& rect, s
         content = {rect.x - f->x * sx, rect.y - f->y * sy, cw * sx, ch * sy};
     }
     int columns = 1, rows = 1;
-    if (_software) softwareTiles(texture, content, columns, rows);
+    if (_software) {
+        softwareTiles(texture, content, columns, rows);
+        _blit = uprightBlit(texture, content, color);
+    }
     // A grid of tiles whose edges lie on whole texels.
     _tileVertices.clear();
     _tileIndices.clear();
@@ -237,6 +271,7 @@ void RenderSupport::drawTexture(const Texture& texture, const Rectangle& rect, s
         }
     addTriangles(&texture, _tileVertices.data(), static_cast<int>(_tileVertices.size()), _tileIndices.data(),
                  static_cast<int>(_tileIndices.size()));
+    _blit.reset();
 }
 
 void RenderSupport::drawRect(const Rectangle& rect, std::uint32_t color, double alpha) {
@@ -299,7 +334,8 @@ bool DrawList::same(std::size_t i, const DrawList& other, std::size_t j) const {
     const DrawItem &a = _items[i], &b = other._items[j];
     if (a.textureId != b.textureId || a.textureVersion != b.textureVersion || a.blend != b.blend ||
         a.clipped != b.clipped || (a.clipped && !sameRect(a.clip, b.clip)) || a.vertexCount != b.vertexCount ||
-        a.indexCount != b.indexCount)
+        a.indexCount != b.indexCount || a.blit != b.blit ||
+        (a.blit && (!sameRect(a.source, b.source) || !sameRect(a.target, b.target))))
         return false;
     return std::memcmp(&_vertices[a.firstVertex], &other._vertices[b.firstVertex],
                        sizeof(SDL_Vertex) * static_cast<std::size_t>(a.vertexCount)) == 0 &&
@@ -353,6 +389,20 @@ void DrawList::replay(SDL_Renderer* renderer, const SDL_Rect* area, int& drawCal
         bool c = item.clipped || area;
         SDL_Rect r = item.clipped ? item.clip : area ? *area : SDL_Rect{};
         if (item.clipped && area && SDL_IntersectRect(&item.clip, area, &r) != SDL_TRUE) continue;
+        if (item.blit && t) {
+            send();
+            SDL_RenderSetClipRect(renderer, c ? &r : nullptr);
+            SDL_SetTextureColorMod(t, item.tint.r, item.tint.g, item.tint.b);
+            SDL_SetTextureAlphaMod(t, item.tint.a);
+            if (item.blend != SDL_BLENDMODE_BLEND) SDL_SetTextureBlendMode(t, item.blend);
+            SDL_RenderCopy(renderer, t, &item.source, &item.target);
+            if (item.blend != SDL_BLENDMODE_BLEND) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+            SDL_SetTextureColorMod(t, 255, 255, 255);
+            SDL_SetTextureAlphaMod(t, 255);
+            ++drawCalls;
+            triangles += item.indexCount / 3;
+            continue;
+        }
         if (t != texture || item.blend != blend || c != clipped || (c && !sameRect(r, clip))) {
             send();
             texture = t;
@@ -510,6 +560,7 @@ std::vector<SDL_Rect> Renderer::changedAreas() const {
 bool Renderer::drawRecorded(bool whole) {
     _drawCalls = _triangles = 0;
     _pixelsDrawn = 0;
+    _areasDrawn.clear();
     if (!_renderer || !_hasRecord) return false;
     const long long all = static_cast<long long>(_recorded.width) * _recorded.height;
     std::vector<SDL_Rect> areas;
@@ -541,11 +592,12 @@ bool Renderer::drawRecorded(bool whole) {
             _recorded.list.replay(_renderer, &a, _drawCalls, _triangles);
             _pixelsDrawn += areaOf(a);
         }
+        _areasDrawn = std::move(areas);
     }
     std::swap(_kept, _recorded);
     _pictureValid = true;
     _hasRecord = false;
-    return whole || !areas.empty();
+    return whole || !_areasDrawn.empty();
 }
 
 }  // namespace platform::display

@@ -24,6 +24,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include <SDL.h>
@@ -54,6 +55,14 @@ struct DrawItem {
     int firstVertex = 0, vertexCount = 0;
     int firstIndex = 0, indexCount = 0;  // indices count from firstVertex
     SDL_Rect bounds{};                   // every pixel it may touch (within its clip)
+    // On the software renderer a picture drawn upright, texel for pixel, on
+    // whole pixels is sent as a blit of `source` (texels of the texture) to
+    // `target` (pixels), tinted by `tint`, instead of as its triangles: the
+    // same pixels at a fraction of the cost. Its triangles still say where
+    // it draws and whether it changed.
+    bool blit = false;
+    SDL_Rect source{}, target{};
+    SDL_Color tint{255, 255, 255, 255};
 };
 
 // The triangles of a drawing, in order, ready for SDL.
@@ -138,6 +147,9 @@ private:
     // How many tiles across and down an image of `texture` drawn over
     // `content` needs on the software renderer.
     void softwareTiles(const Texture& texture, const Rectangle& content, int& columns, int& rows) const;
+    // The blit that draws `texture` over `content` (object frame) with the
+    // current transform, when it lands upright and texel for pixel on whole pixels.
+    std::optional<DrawItem> uprightBlit(const Texture& texture, const Rectangle& content, std::uint32_t color) const;
     // Adds the triangle (a, b, c) with vertices of its own, cut `levels`
     // times into four.
     void addSoftwareTriangle(const Mapped& a, const Mapped& b, const Mapped& c, int levels);
@@ -155,6 +167,7 @@ private:
     SDL_Rect _clip{};
     SDL_BlendMode _blend = SDL_BLENDMODE_BLEND;
     bool _textured = false;
+    std::optional<DrawItem> _blit;  // the blit the next item is sent as (software renderer)
     double _texelsWide = 1, _texelsHigh = 1;  // of the texture being added
     std::vector<SDL_Vertex> _vertices;         // of the item being added
     std::vector<int> _indices;
@@ -209,6 +222,8 @@ public:
     int trianglesDrawn() const { return _triangles; }
     // Pixels of the areas drawn again by the last drawRecorded().
     long long pixelsDrawn() const { return _pixelsDrawn; }
+    // The areas the last drawRecorded() drew again; empty when it drew everything.
+    const std::vector<SDL_Rect>& areasDrawn() const { return _areasDrawn; }
     SDL_Renderer* sdlRenderer() const { return _renderer; }
 
 private:
@@ -220,6 +235,7 @@ private:
     double _pixelScale = 1.0;
     int _drawCalls = 0, _triangles = 0;
     long long _pixelsDrawn = 0;
+    std::vector<SDL_Rect> _areasDrawn;
     // The kept picture on the target and the last recorded stage, with
     // what they were drawn against.
     struct Picture {

@@ -93,10 +93,17 @@ std::size_t CoverRule::positionOf(const Board& board, const model::Card& card) {
 }
 
 void CoverRule::resolve(const Board& board) const {
+    bool same = board.size() == _slotsOf.size() && board.size() == _slots.size();
+    for (std::size_t i = 0; same && i < board.size(); ++i)
+        same = board[i].get() == _slotsOf[i] &&
+               (_slots[i] == UNKNOWN || _placements[_slots[i]] == restingPlacement(*board[i]));
+    if (same) return;
     _slots.resize(board.size());
+    _slotsOf.resize(board.size());
     for (std::size_t i = 0; i < board.size(); ++i) {
         const Known* k = board[i] ? known(*board[i]) : nullptr;
         _slots[i] = k ? k->slot : UNKNOWN;
+        _slotsOf[i] = board[i].get();
     }
 }
 
@@ -154,19 +161,23 @@ void CoverRule::precompute(const Board& cards) {
     for (const auto& card : cards)
         if (card && !_known.count(card.get())) {
             _known[card.get()] = Known{_cards.size(), restingPlacement(*card)};
+            _placements.push_back(restingPlacement(*card));
             _cards.push_back(card);
         }
     const std::size_t n = _cards.size();
     _cover.assign(n * n, false);
     for (std::size_t u = 0; u < n; ++u)
         for (std::size_t l = 0; l < n; ++l)
-            if (u != l) _cover[u * n + l] = covers(_known[_cards[u].get()].placement, _known[_cards[l].get()].placement);
+            if (u != l) _cover[u * n + l] = covers(_placements[u], _placements[l]);
 }
 
 void CoverRule::forgetPrecomputed() {
     _cards.clear();
     _known.clear();
+    _placements.clear();
     _cover.clear();
+    _slots.clear();
+    _slotsOf.clear();
 }
 
 }  // namespace quarryDeal::view

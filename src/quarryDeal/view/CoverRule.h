@@ -85,7 +85,9 @@ private:
     bool probesHit(const Placement& from, const Placement& into, double extraX, double extraY) const;
     const Known* known(const model::Card& card) const;
     // Finds each board card's slot in the precomputed cover once per query
-    // (UNKNOWN when it is not known there at its place) ...
+    // (UNKNOWN when it is not known there at its place); a board of the same
+    // cards as the last one asked about keeps its slots while its known
+    // cards stay at their places ...
     void resolve(const Board& board) const;
     // ... and reads the cover of two board positions from it.
     bool coversAt(const Board& board, std::size_t upper, std::size_t lower) const;
@@ -98,7 +100,9 @@ private:
     Board _cards;
     std::unordered_map<const model::Card*, Known> _known;
     std::vector<unsigned char> _cover;
+    std::vector<Placement> _placements;       // of _cards, by slot
     mutable std::vector<std::size_t> _slots;  // of the board being queried
+    mutable std::vector<const model::Card*> _slotsOf;  // the cards _slots were found for
 };
 
 }  // namespace quarryDeal::view

@@ -15,8 +15,17 @@ namespace quarryDeal::view {
 
 namespace {
 const char* const LOG = "tutorial";
-// The guide figure and its cloud stand this many stage units higher than built.
+// The guide figure stands this many stage units higher than built.
 constexpr double GUIDE_LIFT = 150;
+// The first level's board fills the middle of the screen from its back row
+// down, so its cloud is a wide, low strip between the top bar and the back
+// row (stage units; the height in design units), with its pointer turned to
+// the guide's face on its left: the cards the hints point at stay in sight.
+constexpr double CLOUD_WIDTH = 500;
+constexpr double CLOUD_HEIGHT = 70;
+constexpr double CLOUD_TOP = 96;
+constexpr double POINTER_BOTTOM = 70;
+constexpr double PI = 3.14159265358979323846;
 }  // namespace
 
 void putInFixedDeal(interfaces::ITutorialLevel& level) {
@@ -35,9 +44,14 @@ void putInFixedDeal(interfaces::ITutorialLevel& level) {
 FirstLevelStep::FirstLevelStep(interfaces::ITutorialLevel& level, const std::string& textKey,
                                double firstHintDelay, bool boardFree, int endAtRun)
     : TutorialStep(level) {
-    constructInfoCook(manager::LanguageManager::byKey(textKey), 280, 100, 18);
+    constructInfoCook(manager::LanguageManager::byKey(textKey), CLOUD_WIDTH, CLOUD_HEIGHT, 18);
     cookAsset()->setY(cookAsset()->y() - GUIDE_LIFT);
-    cloudContainer()->setY(cloudContainer()->y() - GUIDE_LIFT);
+    cloudContainer()->setY(CLOUD_TOP - bgImage()->y());
+    // Mirrored, then turned a quarter: its tip points down and left, its base
+    // along the cloud's left edge, ending this far below the cloud's top.
+    pointer()->setScaleX(-1);
+    pointer()->setRotation(PI / 2);
+    pointer()->setPosition(bgImage()->x() + 2, bgImage()->y() + POINTER_BOTTOM);
 
     constructHintCat();
     listenToHints();
