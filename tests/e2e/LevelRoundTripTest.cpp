@@ -342,13 +342,15 @@ TEST(LevelRoundTrip, ARunOfFourFillsTheComboBarAndFliesItsReward) {
     EXPECT_EQ(countPixels(shots / "before.png", 522, barY, 560, barY + 1, 2, yellow), 0);
     EXPECT_GT(countPixels(shots / "mid_combo.png", 522, barY, 560, barY + 1, 2, yellow), 10)
         << "a run of four fills a quarter of the bar";
-    // The pink points icon is on its way over the board, below the bar.
+    // The pink points icon is on its way over the board, below the bar (above
+    // the tutorial's hint figure, whose nose is pink too, and right of the
+    // ace of hearts, whose edges are).
     auto pink = [](long c) {
         const long r = (c >> 16) & 0xFF, g = (c >> 8) & 0xFF, b = c & 0xFF;
         return r > 220 && r - g > 35 && b > 150 && b > g;
     };
-    EXPECT_GT(countPixels(shots / "mid_combo.png", 600, 120, 900, 650, 2, pink), 5) << "the reward's icon in flight";
-    EXPECT_EQ(countPixels(shots / "landed.png", 600, 120, 900, 650, 2, pink), 0) << "gone once landed";
+    EXPECT_GT(countPixels(shots / "mid_combo.png", 640, 120, 900, 460, 2, pink), 5) << "the reward's icon in flight";
+    EXPECT_EQ(countPixels(shots / "landed.png", 640, 120, 900, 460, 2, pink), 0) << "gone once landed";
     // The points star (star 1, stage x 170.5 + 1.28 × 546 on) reads the
     // reward's points once it has landed: "14" over the "4" of the run.
     auto white = [](long c) { return ((c >> 16) & 0xFF) > 220 && ((c >> 8) & 0xFF) > 220 && (c & 0xFF) > 220; };
