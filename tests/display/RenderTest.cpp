@@ -216,6 +216,40 @@ TEST(RenderTexture, DrawsASubtreeReadsBackAndShowsAsAnImage) {
     EXPECT_EQ(rt->pixelAt(15, 2), 0u);
 }
 
+// A picture never written again is kept once: a software renderer's copy
+// comes to hold its only pixels, which it still reads, shows elsewhere and
+// takes back when that renderer goes away.
+TEST(SoftwareRenderer, APictureKeptOnceInItsCopyOutlivesTheRenderer) {
+    const TexturePtr texture = smallAtlas()->texture();
+    auto img = std::make_shared<Image>(texture);
+    img->setScale(2);
+    auto showsPicture = [&](const char* when) {
+        SCOPED_TRACE(when);
+        EXPECT_EQ(texture->pixelAt(0, 0), 0xFFFFFFFFu);
+        EXPECT_EQ(texture->pixelAt(3, 5), 0xFFFF0000u);
+        EXPECT_EQ(texture->pixelAt(7, 7), 0xFF0000FFu);
+        SoftwareCanvas other(16, 16);
+        drawOn(other, *img);
+        EXPECT_EQ(other.rgb(1, 1), 0xFFFFFFu);
+        EXPECT_EQ(other.rgb(5, 10), 0xFF0000u);
+        EXPECT_EQ(other.rgb(14, 14), 0x0000FFu);
+    };
+    {
+        SoftwareCanvas canvas(16, 16);
+        Renderer renderer(canvas.sdl);
+        renderer.render(*img);
+        EXPECT_EQ(texture->rootData()->viewOf, canvas.sdl) << "the picture's own pixels were not freed";
+        showsPicture("read from the first renderer's copy");
+    }
+    EXPECT_EQ(texture->rootData()->viewOf, nullptr);
+    showsPicture("after that renderer went away");
+    // Render textures are written again: theirs stay their own.
+    auto rt = RenderTexture::create(4, 4);
+    SoftwareCanvas canvas(4, 4);
+    drawOn(canvas, *std::make_shared<Image>(rt));
+    EXPECT_EQ(rt->rootData()->viewOf, nullptr);
+}
+
 // ---- the software renderer: texel for texel, whatever the picture's size
 
 // A picture whose every pixel tells where it lies (up to 4096 x 4096): red

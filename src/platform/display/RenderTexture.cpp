@@ -26,7 +26,9 @@ std::shared_ptr<RenderTexture> RenderTexture::create(double width, double height
     }
     SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_BLEND);
     SDL_FillRect(s, nullptr, 0);
-    std::shared_ptr<RenderTexture> rt(new RenderTexture(std::make_shared<detail::TextureData>(s), scale));
+    auto data = std::make_shared<detail::TextureData>(s);
+    data->writable = true;
+    std::shared_ptr<RenderTexture> rt(new RenderTexture(std::move(data), scale));
     rt->_renderer = SDL_CreateSoftwareRenderer(s);
     if (!rt->_renderer) {
         Log::error("display", std::string("render texture: cannot make renderer: ") + SDL_GetError());

@@ -89,9 +89,44 @@ bool isSoftwareRenderer(SDL_Renderer* renderer) {
 
 TextureData::~TextureData() {
     liveData().erase(this);
+    if (surface) SDL_FreeSurface(surface);  // a view leaves the copy's pixels alone
     for (auto& [renderer, copy] : gpu)
         if (copy.texture) SDL_DestroyTexture(copy.texture);
-    if (surface) SDL_FreeSurface(surface);
+}
+
+void TextureData::shareWith(SDL_Renderer* renderer, SDL_Texture* copy) {
+    if (writable || viewOf || !surface) return;
+    void* at = nullptr;
+    int pitch = 0;
+    // A software renderer's texture is a surface of its own; locking one
+    // made for streaming hands out those very pixels.
+    if (SDL_LockTexture(copy, nullptr, &at, &pitch) != 0) return;
+    SDL_UnlockTexture(copy);
+    const int rowBytes = surface->w * static_cast<int>(sizeof(std::uint32_t));
+    const auto* own = static_cast<const std::uint8_t*>(surface->pixels);
+    const auto* shared = static_cast<const std::uint8_t*>(at);
+    // Only where the copy holds the picture as it stands (no conversion
+    // between them).
+    for (int y = 0; y < surface->h; ++y)
+        if (std::memcmp(own + y * surface->pitch, shared + y * pitch, rowBytes) != 0) return;
+    SDL_Surface* view =
+        SDL_CreateRGBSurfaceWithFormatFrom(at, surface->w, surface->h, 32, pitch, SDL_PIXELFORMAT_ARGB8888);
+    if (!view) return;
+    SDL_SetSurfaceBlendMode(view, SDL_BLENDMODE_BLEND);
+    SDL_FreeSurface(surface);
+    surface = view;
+    viewOf = renderer;
+}
+
+void TextureData::forget(SDL_Renderer* renderer) {
+    if (viewOf == renderer && surface) {
+        SDL_Surface* own = SDL_DuplicateSurface(surface);
+        if (!own) Log::error(LOG_CHANNEL, std::string("texture: cannot keep pixels: ") + SDL_GetError());
+        SDL_FreeSurface(surface);
+        surface = own;
+        viewOf = nullptr;
+    }
+    gpu.erase(renderer);
 }
 }  // namespace detail
 
@@ -241,8 +276,10 @@ SDL_Texture* TextureData::copyFor(SDL_Renderer* renderer) {
     if (!copy.texture) {
         copy.padded = isSoftwareRenderer(renderer);
         const int pad = copy.padded ? 1 : 0;
-        copy.texture =
-            SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, s->w + pad, s->h + pad);
+        // A software renderer's copy may come to hold the only pixels (see
+        // shareWith), which it hands out when made for streaming.
+        const int access = copy.padded && !writable ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC;
+        copy.texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, access, s->w + pad, s->h + pad);
         if (!copy.texture) {
             Log::error(LOG_CHANNEL, std::string("texture: cannot make GPU texture: ") + SDL_GetError());
             gpu.erase(renderer);
@@ -255,6 +292,7 @@ SDL_Texture* TextureData::copyFor(SDL_Renderer* renderer) {
     if (copy.version != version) {
         upload(copy.texture, copy.padded);
         copy.version = version;
+        if (copy.padded) shareWith(renderer, copy.texture);
     }
     return copy.texture;
 }
@@ -265,7 +303,7 @@ void Texture::markPixelsChanged() {
 }
 
 void Texture::forgetRenderer(SDL_Renderer* renderer) {
-    for (detail::TextureData* d : liveData()) d->gpu.erase(renderer);
+    for (detail::TextureData* d : liveData()) d->forget(renderer);
 }
 
 }  // namespace platform::display

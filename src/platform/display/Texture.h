@@ -1,7 +1,10 @@
 // Textures. The pixels stay on the CPU side in an SDL_Surface (32-bit ARGB,
 // straight alpha), so textures load and can be measured and read without any
 // renderer; the GPU copy is made lazily for each SDL_Renderer the texture is
-// first drawn with, and refreshed after the pixels change.
+// first drawn with, and refreshed after the pixels change. A picture whose
+// pixels are never written again is kept once: after its first copy for a
+// software renderer (which lives in memory too) the texture reads its pixels
+// from that copy and frees its own.
 //
 // A texture is either a root texture (owning its pixels) or a sub-texture:
 // a region of its parent, optionally stored turned by 90 degrees (the region
@@ -35,6 +38,12 @@ namespace detail {
 // when they are first needed (drawn, read or measured by pixel).
 struct TextureData {
     SDL_Surface* surface = nullptr;  // owned, SDL_PIXELFORMAT_ARGB8888; nullptr while still in its file
+    // The pixels are written after loading (render textures): they stay in
+    // `surface`, and the copies are refreshed from it.
+    bool writable = false;
+    // Non-null while `surface` is only a view on the pixels of this
+    // renderer's copy (a software renderer's), its own pixels freed.
+    SDL_Renderer* viewOf = nullptr;
     std::uint64_t version = 0;       // bumped whenever the pixels change
     const std::uint64_t id;          // unique for the whole run, never reused
     struct GpuCopy {
@@ -57,6 +66,12 @@ struct TextureData {
     void upload(SDL_Texture* copy, bool padded) const;
     // The GPU copy for `renderer`, made or refreshed on demand; nullptr on failure.
     SDL_Texture* copyFor(SDL_Renderer* renderer);
+    // Frees the own pixels of a picture that is never written once `copy`
+    // (made for a software renderer) holds them, reading them from there on.
+    void shareWith(SDL_Renderer* renderer, SDL_Texture* copy);
+    // `renderer` is going away: its copies are forgotten, and pixels read
+    // from one of them are taken back first.
+    void forget(SDL_Renderer* renderer);
     ~TextureData();
     TextureData(const TextureData&) = delete;
     TextureData& operator=(const TextureData&) = delete;
