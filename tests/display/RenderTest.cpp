@@ -250,6 +250,18 @@ TEST(SoftwareRenderer, APictureKeptOnceInItsCopyOutlivesTheRenderer) {
     EXPECT_EQ(rt->rootData()->viewOf, nullptr);
 }
 
+// Fully opaque pictures drawn untinted are copied rather than blended: only
+// a picture with no translucent pixel that is never written again counts.
+TEST(Texture, OpaqueOnlyWhenEveryPixelIsAndStays) {
+    std::vector<std::uint32_t> px(4 * 4, 0xFF336699u);
+    EXPECT_TRUE(Texture::fromPixels(4, 4, px.data())->rootData()->opaque());
+    px[15] = 0xFE336699u;  // the last pixel, a shade translucent
+    EXPECT_FALSE(Texture::fromPixels(4, 4, px.data())->rootData()->opaque());
+    auto rt = RenderTexture::create(4, 4);
+    rt->clear(0xFF000000u);
+    EXPECT_FALSE(rt->rootData()->opaque());
+}
+
 // ---- the software renderer: texel for texel, whatever the picture's size
 
 // A picture whose every pixel tells where it lies (up to 4096 x 4096): red

@@ -358,6 +358,21 @@ std::uint64_t DrawList::itemHash(std::size_t i) const {
     return hashBytes(h, &_indices[a.firstIndex], sizeof(int) * static_cast<std::size_t>(a.indexCount));
 }
 
+bool DrawList::opaqueItem(const DrawItem& item) const {
+    // Blending a fully opaque picture, untinted and at full alpha, gives its
+    // own pixels: copying them costs the software renderer far less.
+    if (item.blend != SDL_BLENDMODE_BLEND || !item.texture) return false;
+    if (item.blit) {
+        if (item.tint.r != 255 || item.tint.g != 255 || item.tint.b != 255 || item.tint.a != 255) return false;
+    } else {
+        for (int k = 0; k < item.vertexCount; ++k) {
+            const SDL_Color& c = _vertices[item.firstVertex + k].color;
+            if (c.r != 255 || c.g != 255 || c.b != 255 || c.a != 255) return false;
+        }
+    }
+    return item.texture->opaque();
+}
+
 void DrawList::replay(SDL_Renderer* renderer, const SDL_Rect* area, int& drawCalls, int& triangles) const {
     if (!renderer) return;
     static std::vector<SDL_Vertex> vertices;
@@ -386,6 +401,7 @@ void DrawList::replay(SDL_Renderer* renderer, const SDL_Rect* area, int& drawCal
         if (area && SDL_HasIntersection(&item.bounds, area) != SDL_TRUE) continue;
         SDL_Texture* t = item.texture ? item.texture->copyFor(renderer) : nullptr;
         if (item.texture && !t) continue;
+        const SDL_BlendMode itemBlend = opaqueItem(item) ? SDL_BLENDMODE_NONE : item.blend;
         bool c = item.clipped || area;
         SDL_Rect r = item.clipped ? item.clip : area ? *area : SDL_Rect{};
         if (item.clipped && area && SDL_IntersectRect(&item.clip, area, &r) != SDL_TRUE) continue;
@@ -394,19 +410,19 @@ void DrawList::replay(SDL_Renderer* renderer, const SDL_Rect* area, int& drawCal
             SDL_RenderSetClipRect(renderer, c ? &r : nullptr);
             SDL_SetTextureColorMod(t, item.tint.r, item.tint.g, item.tint.b);
             SDL_SetTextureAlphaMod(t, item.tint.a);
-            if (item.blend != SDL_BLENDMODE_BLEND) SDL_SetTextureBlendMode(t, item.blend);
+            if (itemBlend != SDL_BLENDMODE_BLEND) SDL_SetTextureBlendMode(t, itemBlend);
             SDL_RenderCopy(renderer, t, &item.source, &item.target);
-            if (item.blend != SDL_BLENDMODE_BLEND) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+            if (itemBlend != SDL_BLENDMODE_BLEND) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
             SDL_SetTextureColorMod(t, 255, 255, 255);
             SDL_SetTextureAlphaMod(t, 255);
             ++drawCalls;
             triangles += item.indexCount / 3;
             continue;
         }
-        if (t != texture || item.blend != blend || c != clipped || (c && !sameRect(r, clip))) {
+        if (t != texture || itemBlend != blend || c != clipped || (c && !sameRect(r, clip))) {
             send();
             texture = t;
-            blend = item.blend;
+            blend = itemBlend;
             clipped = c;
             clip = r;
         }

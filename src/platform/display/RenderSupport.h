@@ -84,6 +84,9 @@ public:
     void replay(SDL_Renderer* renderer, const SDL_Rect* area, int& drawCalls, int& triangles) const;
 
 private:
+    // Whether item `item` draws a fully opaque picture untinted at full
+    // alpha with blending: it is then copied, which gives the same pixels.
+    bool opaqueItem(const DrawItem& item) const;
     std::vector<DrawItem> _items;
     std::vector<SDL_Vertex> _vertices;
     std::vector<int> _indices;

@@ -118,6 +118,24 @@ void TextureData::shareWith(SDL_Renderer* renderer, SDL_Texture* copy) {
     viewOf = renderer;
 }
 
+bool TextureData::opaque() {
+    if (writable) return false;
+    if (opaqueKnown < 0) {
+        const SDL_Surface* s = pixels();
+        if (!s) return false;
+        opaqueKnown = 1;
+        for (int y = 0; y < s->h && opaqueKnown; ++y) {
+            const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(s->pixels) + y * s->pitch);
+            for (int x = 0; x < s->w; ++x)
+                if ((row[x] >> 24) != 0xFF) {
+                    opaqueKnown = 0;
+                    break;
+                }
+        }
+    }
+    return opaqueKnown == 1;
+}
+
 void TextureData::forget(SDL_Renderer* renderer) {
     if (viewOf == renderer && surface) {
         SDL_Surface* own = SDL_DuplicateSurface(surface);

@@ -44,6 +44,7 @@ struct TextureData {
     // Non-null while `surface` is only a view on the pixels of this
     // renderer's copy (a software renderer's), its own pixels freed.
     SDL_Renderer* viewOf = nullptr;
+    int opaqueKnown = -1;  // -1 not looked at yet, else 0 or 1
     std::uint64_t version = 0;       // bumped whenever the pixels change
     const std::uint64_t id;          // unique for the whole run, never reused
     struct GpuCopy {
@@ -66,6 +67,9 @@ struct TextureData {
     void upload(SDL_Texture* copy, bool padded) const;
     // The GPU copy for `renderer`, made or refreshed on demand; nullptr on failure.
     SDL_Texture* copyFor(SDL_Renderer* renderer);
+    // True when every pixel is fully opaque and stays so (never for a
+    // writable texture); looked at once, when first asked.
+    bool opaque();
     // Frees the own pixels of a picture that is never written once `copy`
     // (made for a software renderer) holds them, reading them from there on.
     void shareWith(SDL_Renderer* renderer, SDL_Texture* copy);
