@@ -2,6 +2,7 @@
 // pictures hold them all), flip, shake, the overlay fade and its unlock, the
 // dark overlay across a redraw.
 #include "BoardViewFixture.h"
+#include "platform/ui/UiEvents.h"
 #include "quarryDeal/model/CardMap.h"
 #include "quarryDeal/model/SpecialTypes.h"
 
@@ -144,6 +145,33 @@ TEST_F(BoardViewTest, OverlayFadeUnlocksOnlyForACardThatHasAnOverlay) {
         if (std::dynamic_pointer_cast<platform::display::RoundRect>(face.getChildAt(i))) dark = i;
     EXPECT_GT(dark, face.getChildIndex(fly->specialImage().get())) << "the dark overlay lies above the face's parts";
     EXPECT_GT(dark, face.getChildIndex(fly->back().get()));
+}
+
+}  // namespace boardview_test
+
+namespace boardview_test {
+
+// A booster used on a card takes it off the board from the card's own tap:
+// the last hold on its view goes inside the view's dispatch, which must end
+// on a live view (the sanitizer build fails here otherwise).
+TEST_F(BoardViewTest, AViewDroppedByItsOwnTapListenerEndsItsDispatchAlive) {
+    auto view = CardView::make(cardOf(R7, "HEART"));
+    const std::weak_ptr<CardView> watch = view;
+    int taps = 0;
+    platform::Lifetime owner;
+    view->addEventListener(
+        CardView::TRIGGERED,
+        [&](platform::Event&) {
+            ++taps;
+            view->clean();
+            view.reset();
+        },
+        owner);
+    // What the card's button sends when it is tapped.
+    auto button = view->view();
+    button->dispatchEventWith(platform::ui::UiEvents::TRIGGERED);
+    EXPECT_EQ(taps, 1);
+    EXPECT_TRUE(watch.expired()) << "the view goes once its dispatch has ended";
 }
 
 }  // namespace boardview_test

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "MapPlates.h"
+#include "ProgramRun.h"
 #include "platform/core/Value.h"
 
 namespace {
@@ -30,18 +31,7 @@ using platform::Value;
 
 const fs::path OUT = fs::path(QD_TEST_ARTIFACTS_DIR) / "e2e" / "round-trip";
 
-struct Played {
-    int exitCode = -1;
-    std::string log;
-    std::size_t at(const std::string& text) const { return log.find(text); }
-    bool has(const std::string& text) const { return at(text) != std::string::npos; }
-};
-
-std::string quoted(const std::string& word) {
-    std::string out = "'";
-    for (char c : word) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return out + "'";
-}
+using Played = e2e::Played;
 
 // The program on a fresh data folder named `name`, headless, offline and
 // seeded, with the input script `script`; its output is kept beside it.
@@ -58,15 +48,7 @@ Played play(const std::string& name, const std::string& script, double seconds,
         "--data-dir",    (dir / "data").string(), "--language",    "en",      "--seed",
         "5",             "--device-time-ms", "1700000000000",      "--script", (dir / "script.txt").string(),
         "--run-seconds", std::to_string(seconds)};
-    std::string line;
-    for (const auto& a : args) line += quoted(a) + " ";
-    Played run;
-    if (FILE* pipe = ::popen((line + "2>&1").c_str(), "r")) {
-        char buffer[4096];
-        for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) run.log.append(buffer, n);
-        const int status = ::pclose(pipe);
-        run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
+    Played run = e2e::runProgram(args);
     std::ofstream(dir / "run.log") << run.log;
     return run;
 }

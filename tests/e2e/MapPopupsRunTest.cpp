@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "ProgramRun.h"
 #include "platform/core/Value.h"
 
 namespace {
@@ -32,18 +33,7 @@ std::string tapDesign(double x, double y) {
     return "tap " + std::to_string(int(171 + x * 1.28)) + " " + std::to_string(int(y * 1.28)) + "\n";
 }
 
-struct Played {
-    int exitCode = -1;
-    std::string log;
-    bool has(const std::string& text) const { return log.find(text) != std::string::npos; }
-    std::size_t at(const std::string& text) const { return log.find(text); }
-};
-
-std::string quoted(const std::string& word) {
-    std::string out = "'";
-    for (char c : word) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return out + "'";
-}
+using Played = e2e::Played;
 
 Value readJson(const fs::path& file) {
     std::ifstream in(file);
@@ -62,15 +52,7 @@ Played play(const std::string& group, const std::string& name, const std::string
         QD_PROGRAM_PATH, "--headless", "--offline", "--size", "1365x768", "--app-dir", appDir.string(),
         "--data-dir", (dir / "data").string(), "--language", "en", "--seed", "5", "--device-time-ms",
         std::to_string(deviceMs), "--script", (dir / (name + ".txt")).string(), "--run-seconds", "1"};
-    std::string line;
-    for (const auto& a : args) line += quoted(a) + " ";
-    Played run;
-    if (FILE* pipe = ::popen((line + "2>&1").c_str(), "r")) {
-        char buffer[4096];
-        for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) run.log.append(buffer, n);
-        const int status = ::pclose(pipe);
-        run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
+    Played run = e2e::runProgram(args);
     std::ofstream(dir / (name + ".log")) << run.log;
     return run;
 }

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "ProgramRun.h"
 #include "platform/core/Value.h"
 
 namespace {
@@ -30,17 +31,7 @@ const fs::path OUT = fs::path(QD_TEST_ARTIFACTS_DIR) / "e2e" / "top-hud";
 constexpr double LEFT = (1365 - 1024) / 2.0;
 constexpr double DESIGN = 1.28;
 
-struct HudRun {
-    int exitCode = -1;
-    std::string log;
-    bool has(const std::string& text) const { return log.find(text) != std::string::npos; }
-};
-
-std::string quoted(const std::string& word) {
-    std::string out = "'";
-    for (char c : word) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return out + "'";
-}
+using HudRun = e2e::Played;
 
 // One run of the program on the shared data folder with that input script.
 HudRun play(const std::string& name, const std::string& script, double seconds) {
@@ -51,15 +42,7 @@ HudRun play(const std::string& name, const std::string& script, double seconds) 
         QD_PROGRAM_PATH, "--headless", "--offline", "--size", "1365x768", "--data-dir", (OUT / "data").string(),
         "--language", "en", "--seed", "5", "--device-time-ms", "1700000000000", "--script", scriptFile.string(),
         "--run-seconds", std::to_string(seconds)};
-    std::string line;
-    for (const auto& a : args) line += quoted(a) + " ";
-    HudRun run;
-    if (FILE* pipe = ::popen((line + "2>&1").c_str(), "r")) {
-        char buffer[4096];
-        for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) run.log.append(buffer, n);
-        const int status = ::pclose(pipe);
-        run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
+    HudRun run = e2e::runProgram(args);
     std::ofstream(OUT / (name + ".log")) << run.log;
     return run;
 }

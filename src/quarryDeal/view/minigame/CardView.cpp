@@ -102,6 +102,11 @@ std::shared_ptr<CardView> CardView::make(const model::CardPtr& card) {
 // cleaned leaves its button's motions to end with the button.
 CardView::~CardView() = default;
 
+bool CardView::dispatchEvent(platform::Event& event) {
+    const std::shared_ptr<CardView> keep = weak_from_this().lock();
+    return EventDispatcher::dispatchEvent(event);
+}
+
 void CardView::initWithCard(const model::CardPtr& card) {
     _card = card;
 

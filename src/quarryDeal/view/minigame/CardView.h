@@ -95,6 +95,11 @@ public:
     IdleAnimation* idleAnimation() const { return _idle.get(); }
     void clean();
 
+    // A listener may take the card off the board and drop the last hold on
+    // this view (a booster used on it): the view lives until the dispatch
+    // it is running has ended.
+    bool dispatchEvent(platform::Event& event) override;
+
     // ---- parts
     const std::shared_ptr<CardViewButton>& view() const { return _button; }
     const std::shared_ptr<platform::display::Image>& background() const { return _background; }
