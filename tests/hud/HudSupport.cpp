@@ -1,15 +1,12 @@
 #include "HudSupport.h"
 
-#include <SDL.h>
-#include <SDL_image.h>
-
-#include "platform/display/RenderSupport.h"
 #include "platform/store/Store.h"
 #include "quarryDeal/config/LayerNames.h"
 #include "quarryDeal/config/SceneNames.h"
 #include "quarryDeal/manager/TimingEventsManager.h"
 #include "quarryDeal/model/Player.h"
 #include "screens/ScreensTestSupport.cpp"
+#include "support/StageShot.h"
 
 namespace hud_test {
 
@@ -60,20 +57,7 @@ void HudTest::hover(const platform::display::DisplayObject& object) {
 }
 
 void HudTest::keepPicture(const std::string& name) {
-    // One pixel column more than the stage: the software renderer crashes
-    // drawing large pictures into a surface of odd width.
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 1366, 768, 32, SDL_PIXELFORMAT_ARGB8888);
-    SDL_Renderer* sdl = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
-    ASSERT_NE(sdl, nullptr) << SDL_GetError();
-    {
-        platform::display::Renderer renderer(sdl);
-        renderer.renderStage(*stage());
-        SDL_RenderFlush(sdl);
-    }
-    const auto png = fs::path(QD_TEST_ARTIFACTS_DIR) / ("hud_" + name + ".png");
-    EXPECT_EQ(IMG_SavePNG(surface, png.c_str()), 0) << IMG_GetError();
-    SDL_DestroyRenderer(sdl);
-    SDL_FreeSurface(surface);
+    support::writeStageShot(*stage(), fs::path(QD_TEST_ARTIFACTS_DIR) / ("hud_" + name + ".png"));
 }
 
 }  // namespace hud_test

@@ -1,9 +1,7 @@
-#include <SDL_image.h>
-
 #include <filesystem>
 
 #include "LevelPopupsSupport.h"
-#include "platform/display/RenderSupport.h"
+#include "support/StageShot.h"
 
 namespace levelpopups_test {
 
@@ -34,21 +32,8 @@ const screens_test::HiddenLog::Entry& LevelPopupsTest::endOf() const {
 }
 
 void LevelPopupsTest::shoot(const std::string& name, int width) {
-    // An even width, one pixel column more than an odd stage: the software
-    // renderer crashes drawing large pictures into a surface of odd width.
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width + width % 2, 768, 32, SDL_PIXELFORMAT_ARGB8888);
-    SDL_Renderer* sdl = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
-    ASSERT_NE(sdl, nullptr) << SDL_GetError();
-    {
-        platform::display::Renderer renderer(sdl);
-        renderer.renderStage(*stage());
-        SDL_RenderFlush(sdl);
-    }
-    std::filesystem::create_directories(QD_TEST_ARTIFACTS_DIR);
-    const auto png = std::filesystem::path(QD_TEST_ARTIFACTS_DIR) / ("levelpopups_" + name + ".png");
-    EXPECT_EQ(IMG_SavePNG(surface, png.c_str()), 0) << IMG_GetError();
-    SDL_DestroyRenderer(sdl);
-    SDL_FreeSurface(surface);
+    support::writeStageShot(*stage(), std::filesystem::path(QD_TEST_ARTIFACTS_DIR) / ("levelpopups_" + name + ".png"),
+                            width);
 }
 
 }  // namespace levelpopups_test

@@ -1,19 +1,16 @@
 #include "MapTestSupport.h"
 
-#include <SDL.h>
-#include <SDL_image.h>
-
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
-#include "platform/display/RenderSupport.h"
 #include "platform/pictures/PictureLoader.h"
 #include "quarryDeal/config/LayerNames.h"
 #include "quarryDeal/model/MapData.h"
 #include "quarryDeal/model/Player.h"
 #include "quarryDeal/utils/RemoteDataParser.h"
 #include "screens/ScreensTestSupport.cpp"
+#include "support/StageShot.h"
 
 namespace map_test {
 
@@ -79,21 +76,7 @@ void MapTest::enter(const Value& data) {
 }
 
 void MapTest::shoot(const std::string& name) {
-    // One pixel column more than the stage: the software renderer fails on
-    // large pictures drawn into a surface of odd width.
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 1366, 768, 32, SDL_PIXELFORMAT_ARGB8888);
-    SDL_Renderer* sdl = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
-    ASSERT_NE(sdl, nullptr) << SDL_GetError();
-    {
-        platform::display::Renderer renderer(sdl);
-        renderer.renderStage(*stage());
-        SDL_RenderFlush(sdl);
-    }
-    std::filesystem::create_directories(QD_TEST_ARTIFACTS_DIR);
-    const auto png = std::filesystem::path(QD_TEST_ARTIFACTS_DIR) / ("map_" + name + ".png");
-    EXPECT_EQ(IMG_SavePNG(surface, png.c_str()), 0) << IMG_GetError();
-    SDL_DestroyRenderer(sdl);
-    SDL_FreeSurface(surface);
+    support::writeStageShot(*stage(), std::filesystem::path(QD_TEST_ARTIFACTS_DIR) / ("map_" + name + ".png"));
 }
 
 }  // namespace map_test

@@ -4,15 +4,13 @@
 // and the sponge and dirty-card ones stop the level's clock until OK while
 // the burning-card one lets the deal play. Pictures of the explanations and
 // of the booster step are kept among the test artefacts.
-#include <SDL.h>
-#include <SDL_image.h>
 
 #include <filesystem>
 
 #include "TutorialFixture.h"
-#include "platform/display/RenderSupport.h"
 #include "quarryDeal/event/EventNames.h"
 #include "quarryDeal/interfaces/IMinigameView.h"
+#include "support/StageShot.h"
 
 namespace tutorial_test {
 
@@ -24,19 +22,7 @@ namespace {
 
 // Draws the stage as the game does and keeps the picture as tutorial_<name>.png.
 void keepPicture(platform::display::Stage& stage, const std::string& name) {
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 1366, 768, 32, SDL_PIXELFORMAT_ARGB8888);
-    ASSERT_NE(surface, nullptr);
-    SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(surface);
-    ASSERT_NE(sdl, nullptr) << SDL_GetError();
-    {
-        platform::display::Renderer renderer(sdl);
-        renderer.renderStage(stage);
-        SDL_RenderFlush(sdl);
-    }
-    const auto png = std::filesystem::path(QD_TEST_ARTIFACTS_DIR) / ("tutorial_" + name + ".png");
-    EXPECT_EQ(IMG_SavePNG(surface, png.c_str()), 0) << IMG_GetError();
-    SDL_DestroyRenderer(sdl);
-    SDL_FreeSurface(surface);
+    support::writeStageShot(stage, std::filesystem::path(QD_TEST_ARTIFACTS_DIR) / ("tutorial_" + name + ".png"));
 }
 
 }  // namespace
